@@ -1,0 +1,121 @@
+// Bilinear height and surface-normal lookups on a height map.
+//
+// These are inline functions that the library also exports as weak symbols:
+// height_lookup.cpp includes this header so that one copy of each is emitted,
+// and [[gnu::used]] keeps that copy even where nothing in the file calls it.
+#pragma once
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "common/map_values.h"
+#include "common/numeric.h"
+#include "kiln_native.h"
+
+namespace terrain {
+
+// A normal shorter than this gives no direction.
+inline constexpr float kNormalMinLength = std::bit_cast<float>(0x3727C5ACu);  // 1e-5
+
+// The two texels and the fraction between them along one axis.
+struct BilinearAxis {
+    int32_t i0, i1;
+    float t;
+};
+
+// trunc(f) for the cell search, without the undefined conversion of values
+// outside int range: anything at or below -1 (or NaN) acts as a negative
+// index and anything from m on as m, which the clamping maps identically.
+inline int32_t truncated_index(float f, int32_t m) {
+    if (!(f > -1.0f)) return -1;
+    if (f >= static_cast<float>(m)) return m;
+    return static_cast<int32_t>(f);
+}
+
+// f is the position in texel units on an axis whose last texel is m.
+inline BilinearAxis bilinear_axis(float f, int32_t m) {
+    int32_t i0 = truncated_index(f, m);
+    int32_t i1;
+    if (i0 < 0) {
+        i0 = 0;
+        i1 = 1;
+    } else {
+        i0 = i0 < m ? i0 : m;
+        i1 = i0 + 1;
+    }
+    i1 = i1 < m ? i1 : m;
+    return {i0, i1, kiln::clamp01(f - static_cast<float>(i0))};
+}
+
+struct BilinearCell {
+    BilinearAxis x, z;
+};
+
+inline BilinearCell bilinear_cell(int32_t res, float u, float v) {
+    const int32_t m = res - 1;
+    const float fm = static_cast<float>(m);
+    return {bilinear_axis(u * fm, m), bilinear_axis(fm * v, m)};
+}
+
+inline float texel_height(const short* height, int32_t res, int32_t x, int32_t z) {
+    return kiln::height_from_element(height[static_cast<int64_t>(z) * res + x]);
+}
+
+// Clamps i + step into 0..m without overflowing for extreme i.
+inline int32_t neighbour_index(int32_t i, int32_t step, int32_t m) {
+    const int64_t n = static_cast<int64_t>(i) + step;
+    if (n < 0) return 0;
+    return n > m ? m : static_cast<int32_t>(n);
+}
+
+inline Vector3 normalised_or_zero(Vector3 n) {
+    const float len = std::sqrt((n.x * n.x + n.y * n.y) + n.z * n.z);
+    if (len > kNormalMinLength) return {n.x / len, n.y / len, n.z / len};
+    return {0.0f, 0.0f, 0.0f};
+}
+
+inline float lerp_axis(float a, float b, float t) { return (b - a) * t + a; }
+
+}  // namespace terrain
+
+[[gnu::used]] inline float get_height(short* height, int res, float u, float v) {
+    const terrain::BilinearCell c = terrain::bilinear_cell(res, u, v);
+    const float h00 = terrain::texel_height(height, res, c.x.i0, c.z.i0);
+    const float h10 = terrain::texel_height(height, res, c.x.i1, c.z.i0);
+    const float h01 = terrain::texel_height(height, res, c.x.i0, c.z.i1);
+    const float h11 = terrain::texel_height(height, res, c.x.i1, c.z.i1);
+    const float top = terrain::lerp_axis(h00, h10, c.x.t);
+    const float bottom = terrain::lerp_axis(h01, h11, c.x.t);
+    return terrain::lerp_axis(top, bottom, c.z.t);
+}
+
+// The differences share the corner (x - 1, z - 1): they are not centred on
+// the texel.
+[[gnu::used]] inline Vector3 get_normal(short* height, int res, Vector3 size, int x, int z) {
+    const int32_t m = res - 1;
+    const int32_t xl = terrain::neighbour_index(x, -1, m);
+    const int32_t xr = terrain::neighbour_index(x, 1, m);
+    const int32_t zl = terrain::neighbour_index(z, -1, m);
+    const int32_t zr = terrain::neighbour_index(z, 1, m);
+    const float h0 = terrain::texel_height(height, res, xl, zl);
+    const float hx = terrain::texel_height(height, res, xr, zl);
+    const float hz = terrain::texel_height(height, res, xl, zr);
+    const float d = (size.x / size.y) / static_cast<float>(res);
+    return terrain::normalised_or_zero({-((hx - h0) * 0.5f), d, -((hz - h0) * 0.5f)});
+}
+
+[[gnu::used]] inline Vector3 get_normal(short* height, int res, Vector3 size, float u, float v) {
+    const terrain::BilinearCell c = terrain::bilinear_cell(res, u, v);
+    const Vector3 n00 = get_normal(height, res, size, c.x.i0, c.z.i0);
+    const Vector3 n10 = get_normal(height, res, size, c.x.i1, c.z.i0);
+    const Vector3 n01 = get_normal(height, res, size, c.x.i0, c.z.i1);
+    const Vector3 n11 = get_normal(height, res, size, c.x.i1, c.z.i1);
+    auto blend = [&c](float a00, float a10, float a01, float a11) {
+        const float a = terrain::lerp_axis(a00, a10, c.x.t);
+        const float b = terrain::lerp_axis(a01, a11, c.x.t);
+        return terrain::lerp_axis(a, b, c.z.t);
+    };
+    return terrain::normalised_or_zero({blend(n00.x, n10.x, n01.x, n11.x), blend(n00.y, n10.y, n01.y, n11.y),
+                                        blend(n00.z, n10.z, n01.z, n11.z)});
+}

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "water_scene.h"
+
+namespace {
+
+constexpr int kPx = 600;
+constexpr int kPy = 600;
+
+Point2D at_pixel(int px, int py) { return {px * 256, py * 256}; }
+
+TEST(WaterTriangle, MarksItsBoxAndDrawsOnlyCounterClockwise) {
+    struct Case {
+        const char* name;
+        Point2D p0, p1, p2;
+        int probeX, probeY;  // a pixel inside the triangle's outline
+        bool draws;
+        std::vector<int16_t> tiles;
+    };
+    // Tiles are 64 pixels; tile index = ty * 19 + tx.
+    const Case cases[] = {
+        {"counter-clockwise", at_pixel(100, 100), at_pixel(140, 100), at_pixel(100, 140), 110, 110, true,
+         {20, 21, 39, 40}},
+        {"clockwise marks its tiles only", at_pixel(100, 100), at_pixel(100, 140), at_pixel(140, 100), 110, 110,
+         false, {20, 21, 39, 40}},
+        // Its sample (65, 65) passes all three edge tests, but the doubled area
+        // rounds to 0, leaving no texture-coordinate weights.
+        {"zero doubled area marks its tile only", at_pixel(65, 65), {65 * 256 + 1, 65 * 256},
+         {65 * 256, 65 * 256 + 1}, 65, 65, false, {20}},
+        {"wholly at negative coordinates marks nothing", at_pixel(-50, -50), at_pixel(-10, -50),
+         at_pixel(-50, -10), 0, 0, false, {}},
+        {"straddling the origin is clipped to it", at_pixel(-10, -10), at_pixel(30, -10), at_pixel(-10, 30), 0, 0,
+         true, {0}},
+        {"past maxCoord is clipped to the last pixel", at_pixel(1190, 1190), at_pixel(1300, 1190),
+         at_pixel(1190, 1300), 1199, 1199, true, {360}},
+    };
+    for (const Case& c : cases) {
+        WaterScene scene;
+        scene.bind();
+        RasterizeTriangle(c.p0, c.p1, c.p2, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, 255, 0);
+        EXPECT_EQ(scene.listed(), c.tiles) << c.name;
+        EXPECT_EQ(scene.at(c.probeX, c.probeY), c.draws ? 254 : 0) << c.name;
+        if (!c.draws) {
+            EXPECT_EQ(std::count(scene.pixels.begin(), scene.pixels.end(), 0), WaterScene::kSide * WaterScene::kSide)
+                << c.name;
+        }
+    }
+}
+
+// The two triangles share the diagonal; the lower-right one (corners 1, 2, 3)
+// owns it.
+TEST(WaterTriangle, DiagonalBelongsToFirstTriangle) {
+    const Point2D c1{(kPx - 8) * 256, (kPy - 8) * 256}, c2{(kPx + 8) * 256, (kPy - 8) * 256};
+    const Point2D c3{(kPx + 8) * 256, (kPy + 8) * 256}, c4{(kPx - 8) * 256, (kPy + 8) * 256};
+    const Vector2 uv{0.0f, 0.0f};
+    WaterScene first, second;
+    first.bind();
+    RasterizeTriangle(c1, c2, c3, uv, uv, uv, 255, 0);
+    second.bind();
+    RasterizeTriangle(c1, c3, c4, uv, uv, uv, 255, 0);
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_EQ(first.at(kPx - 8 + k, kPy - 8 + k), 254) << k;
+        EXPECT_EQ(second.at(kPx - 8 + k, kPy - 8 + k), 0) << k;
+    }
+}
+
+
+}  // namespace

@@ -231,7 +231,9 @@ enum : int32_t {
 // their outer ring is never read. Monuments fade over a noisy ring of width
 // `fade` inside `radius`; mountains fade with their surface height up to
 // `fadeHeight` above their origin. A mirroring transform visits nothing.
-// Heights are clamped to the int16 range instead of wrapping.
+// Heights are clamped to the int16 range instead of wrapping. Non-finite
+// placements (a degenerate transform) stay on the map: corners and stamp
+// positions are clamped, and a texel whose weight is not a number is skipped.
 // ---------------------------------------------------------------------------
 extern "C" {
 // A null stampBlend selects the edge weight; otherwise its channel 3 is the
@@ -240,10 +242,11 @@ void transfer_monument_height(int16_t* height, int res, uint8_t* stampHeight, in
                               uint8_t* stampBlend, int stampBlendRes, Vector3 position, Vector3 size,
                               Vector3 mapSize, Vector3 mapOffset, Matrix4 localToWorld, Matrix4 worldToLocal,
                               Vector3 center, float radius, float fade);
-// Before blending, writes the slope byte (0 up to 30 degrees, 255 from 50) into
-// splat plane 3, the plane the topology transfers read as steepness, on every
-// visited texel whose world topology cell is not slope-exempt. channelMask
-// bits 0..7 select the stamp channels; none returns at once.
+// Before blending, on every visited texel whose world topology cell is not
+// slope-exempt and whose slope exceeds 30 degrees, writes the slope byte
+// (rising to 255 at 50 degrees) into splat plane 3, the plane the topology
+// transfers read as steepness; flatter texels keep that plane's value.
+// channelMask bits 0..7 select the stamp channels; none returns at once.
 void transfer_monument_splat(uint8_t* splat, int res, int16_t* height, int heightRes, int32_t* topology,
                              int topologyRes, Vector3 position, Vector3 size, Vector3 mapSize, Vector3 mapOffset,
                              Matrix4 localToWorld, Matrix4 worldToLocal, Vector3 center, float radius,

@@ -3,7 +3,7 @@
 
 namespace kiln {
 
-// 0 below 0, 1 above 1, t in between (NaN stays NaN).
+// 0 below 0, 1 above 1, t in between; NaN gives 1.
 inline float clamp01(float t) {
     if (t < 0.0f) return 0.0f;
     return t < 1.0f ? t : 1.0f;

@@ -1,0 +1,27 @@
+#include <cmath>
+
+#include "kiln_native.h"
+#include "transfer/weights.h"
+
+namespace transfer {
+namespace {
+
+// The edge noise: four billow octaves at world position.
+constexpr int kNoiseOctaves = 4;
+constexpr float kNoiseFrequency = 0.005f;
+constexpr float kNoiseAmplitudePerFade = 0.25f;
+constexpr float kNoiseLacunarity = 2.0f;
+constexpr float kNoiseGain = 0.5f;
+
+}  // namespace
+
+float edge_weight(const TexelFrame& t, float radius, float fade) {
+    const float dist = std::sqrt(t.lx * t.lx + t.lz * t.lz);
+    const float n = billow_32(kNoiseOctaves, t.wx, t.wz, kNoiseFrequency, kNoiseAmplitudePerFade * fade,
+                              kNoiseLacunarity, kNoiseGain);
+    const float inner = (radius - fade) + n;
+    if (inner == radius) return 0.0f;
+    return limit_weight((dist - radius) / (inner - radius));
+}
+
+}  // namespace transfer

@@ -1,0 +1,54 @@
+#include "transfer/slope_rules.h"
+
+#include "common/grid_sampling.h"
+#include "common/map_values.h"
+#include "common/slope.h"
+
+namespace transfer {
+namespace {
+
+// Slope pass: no byte up to kSlopeStart degrees, full weight kSlopeSpan above.
+constexpr float kSlopeStart = 30.0f;
+constexpr float kSlopeSpan = 20.0f;
+// Steepness re-test thresholds, in degrees and splat weight.
+constexpr float kCliffSlope = 40.0f;
+constexpr float kCliffSplat = 0.4f;
+constexpr float kFlatSlope = 20.0f;
+constexpr float kFlatSplat = 0.2f;
+
+bool slope_exempt(int32_t mask) { return (mask & TOPOLOGY_SLOPE_EXEMPT) != 0; }
+
+// Element (col, row) of a grid of resolution res addressed by normalised
+// position, as another map's texel centre.
+size_t cell_at(float cu, float cv, int32_t res) {
+    return static_cast<size_t>(kiln::nearest_texel(cv, res)) * static_cast<size_t>(res) +
+           static_cast<size_t>(kiln::nearest_texel(cu, res));
+}
+
+}  // namespace
+
+float slope_at(const TerrainSurface& terrain, float cu, float cv) {
+    return kiln::slope_degrees(get_normal(terrain.height, terrain.heightRes, terrain.size, cu, cv));
+}
+
+void slope_pass(uint8_t* splatTexel, size_t planeStride, const TexelFrame& t, const TerrainSurface& terrain,
+                const int32_t* topology, int32_t topologyRes) {
+    if (slope_exempt(topology[cell_at(t.cu, t.cv, topologyRes)])) return;
+    const float s = slope_at(terrain, t.cu, t.cv);
+    if (!(s > kSlopeStart)) return;
+    const float q = (s - kSlopeStart) / kSlopeSpan;
+    splatTexel[kSlopePlane * planeStride] = q > 1.0f ? 255 : kiln::weight_to_byte(q);
+}
+
+int32_t steepness_retest(int32_t mask, const TexelFrame& t, const TerrainSurface& terrain, const uint8_t* splat,
+                         int32_t splatRes) {
+    if (slope_exempt(mask)) return mask;
+    const float s = slope_at(terrain, t.cu, t.cv);
+    const size_t plane = static_cast<size_t>(splatRes) * static_cast<size_t>(splatRes);
+    const float p = kiln::weight_from_byte(splat[kSlopePlane * plane + cell_at(t.cu, t.cv, splatRes)]);
+    if (s > kCliffSlope || p > kCliffSplat) return mask | TOPOLOGY_CLIFF;
+    if (s < kFlatSlope && p < kFlatSplat) return mask & ~TOPOLOGY_CLIFF;
+    return mask;
+}
+
+}  // namespace transfer

@@ -1,0 +1,120 @@
+// Image file to a mipmapped, block-compressed texture.
+#include <climits>
+#include <cstddef>
+#include <memory>
+#include <new>
+
+#include <stb/stb_dxt.h>
+#include <stb/stb_image.h>
+#include <stb/stb_image_resize.h>
+
+#include "kiln_native.h"
+#include "texture/block_compress.h"
+#include "texture/decoder_limits.h"
+#include "texture/texture_levels.h"
+
+namespace {
+
+constexpr int kRgbaChannels = 4;
+constexpr uint8_t kOpaque = 255;
+// The file's own channel count from which the alpha plane is taken as real.
+constexpr int kChannelsWithAlpha = 4;
+// The channels value reported for BC3 and BC1 textures.
+constexpr int kBc3Channels = 4;
+constexpr int kBc1Channels = 3;
+
+struct StbImageDeleter {
+    void operator()(uint8_t* pixels) const { stbi_image_free(pixels); }
+};
+using DecodedImage = std::unique_ptr<uint8_t, StbImageDeleter>;
+using Pixels = std::unique_ptr<uint8_t[]>;
+
+std::size_t texel_count(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h); }
+
+// Room for one w x h RGBA picture; null when it cannot be had.
+Pixels allocate_picture(int w, int h) {
+    return Pixels(new (std::nothrow) uint8_t[texel_count(w, h) * kRgbaChannels]);
+}
+
+bool resample(const uint8_t* source, int w, int h, uint8_t* target, int target_w, int target_h) {
+    return stbir_resize_uint8(source, w, h, 0, target, target_w, target_h, 0, kRgbaChannels) != 0;
+}
+
+// Normal-map layout: red moves to alpha, red and blue become 255.
+void rewrite_as_normal_map(uint8_t* rgba, std::size_t texels) {
+    for (std::size_t i = 0; i < texels; ++i) {
+        uint8_t* texel = rgba + i * kRgbaChannels;
+        texel[3] = texel[0];
+        texel[0] = kOpaque;
+        texel[2] = kOpaque;
+    }
+}
+
+// Only a four-channel file can carry alpha, and only one that is not fully opaque.
+bool has_alpha(const uint8_t* rgba, std::size_t texels, int file_channels) {
+    if (file_channels < kChannelsWithAlpha) return false;
+    for (std::size_t i = 0; i < texels; ++i)
+        if (rgba[i * kRgbaChannels + 3] != kOpaque) return true;
+    return false;
+}
+
+}  // namespace
+
+extern "C" void load_texture_from_file(const char* path, uint8_t** data, int* size, int* width, int* height,
+                                       int* channels, bool normalMap, bool dither, bool highQuality) {
+    stbi_set_flip_vertically_on_load(1);
+    if (texture::is_16_bit_pnm(path)) return;
+    int w = 0;
+    int h = 0;
+    int file_channels = 0;
+    const DecodedImage decoded(stbi_load(path, &w, &h, &file_channels, kRgbaChannels));
+    // Some decoders accept headers with a side of 0; such an image has no
+    // texels to build levels from and fails like an undecodable file.
+    if (!decoded || w <= 0 || h <= 0) return;
+    const std::size_t texels = texel_count(w, h);
+
+    if (normalMap) rewrite_as_normal_map(decoded.get(), texels);
+    const bool alpha = has_alpha(decoded.get(), texels, file_channels);
+
+    const int texture_width = texture::power_of_two_at_least(w);
+    const int texture_height = texture::power_of_two_at_least(h);
+    const int mode = (dither ? STB_DXT_DITHER : 0) | (highQuality ? STB_DXT_HIGHQUAL : 0);
+    const int block_bytes = alpha ? texture::kBc3BlockBytes : texture::kBc1BlockBytes;
+
+    // A chain too large for the int size, or memory that cannot be had, fails
+    // like an undecodable file: nothing written, nothing kept.
+    const int64_t total_bytes = texture::texture_bytes(texture_width, texture_height, block_bytes);
+    if (total_bytes > INT_MAX) return;
+    Pixels output(new (std::nothrow) uint8_t[static_cast<std::size_t>(total_bytes)]);
+    if (!output) return;
+
+    uint8_t* next = output.get();
+    if (texture_width == w && texture_height == h) {
+        next = texture::compress_picture(decoded.get(), w, h, alpha, mode, next);
+    } else {
+        const Pixels level0 = allocate_picture(texture_width, texture_height);
+        if (!level0 || !resample(decoded.get(), w, h, level0.get(), texture_width, texture_height)) return;
+        next = texture::compress_picture(level0.get(), texture_width, texture_height, alpha, mode, next);
+    }
+
+    // Every later level comes from the decoded image itself; level 1 is the
+    // largest of them, so one scratch picture of its size serves them all.
+    const int levels = texture::level_count(texture_width, texture_height);
+    if (levels > 1) {
+        const Pixels scratch =
+            allocate_picture(texture::level_side(texture_width, 1), texture::level_side(texture_height, 1));
+        if (!scratch) return;
+        for (int level = 1; level < levels; ++level) {
+            const int level_w = texture::level_side(texture_width, level);
+            const int level_h = texture::level_side(texture_height, level);
+            if (!resample(decoded.get(), w, h, scratch.get(), level_w, level_h)) return;
+            next = texture::compress_picture(scratch.get(), level_w, level_h, alpha, mode, next);
+        }
+    }
+
+    *data = output.release();
+    *size = static_cast<int>(total_bytes);
+    *width = texture_width;
+    *height = texture_height;
+    *channels = alpha ? kBc3Channels : kBc1Channels;
+}

@@ -1,0 +1,47 @@
+// Scratch files for the texture tests: a temporary folder that removes itself
+// and image files written with stb_image_write.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace texture_test {
+
+// A fresh folder under the system's temp dir, removed with its contents.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// An RGBA picture with rows from the top down, as image files store them.
+struct Picture {
+    int width;
+    int height;
+    std::vector<uint8_t> rgba;
+
+    uint8_t* texel(int x, int row_from_top) {
+        return rgba.data() + (static_cast<std::size_t>(row_from_top) * width + x) * 4;
+    }
+};
+
+// A picture whose texels all differ in colour, fully opaque.
+Picture varied_picture(int width, int height);
+
+// Writes the first `channels` (1 to 4) of every texel as a PNG file: grey,
+// grey and alpha, RGB or RGBA.
+void write_png(const std::string& path, const Picture& picture, int channels);
+
+std::vector<uint8_t> read_bytes(const std::string& path);
+void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+}  // namespace texture_test

@@ -1,0 +1,34 @@
+// The two map-wide gradients that shape both the height and the biome map.
+#pragma once
+
+#include <bit>
+#include <cmath>
+
+#include "common/numeric.h"
+
+namespace terrain {
+
+// The band gradient's ramp: t is 1 where e <= 0.25 and 0 from 0.35; the width
+// is the single-precision 0.25 - 0.35.
+inline constexpr float kBandStart = 0.35f;
+inline constexpr float kBandWidth = std::bit_cast<float>(0xBDCCCCCCu);
+// Where t pulls the climate value: the single-precision 1 - 0.525.
+inline constexpr float kClimateTarget = std::bit_cast<float>(0x3EF33334u);
+
+struct Direction {
+    float cos, sin;
+};
+
+// Uses the platform's single-precision sincosf, as the maps are defined with.
+inline Direction direction_from_degrees(float degrees) {
+    Direction d;
+    ::sincosf(degrees * 3.1415927f / 180.0f, &d.sin, &d.cos);
+    return d;
+}
+
+// 0..1 across the map along direction d, from the centred position cx, cz.
+inline float gradient(Direction d, float cx, float cz) { return ((d.cos * cz + d.sin * cx) + 1.0f) * 0.5f; }
+
+inline float band_weight(float e) { return kiln::clamp01((e - kBandStart) / kBandWidth); }
+
+}  // namespace terrain

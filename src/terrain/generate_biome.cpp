@@ -31,6 +31,7 @@ float altitude_term(float d) {
 
 extern "C" void generate_biome(uint8_t* biome, int res, uint32_t seed, Vector3 /*position*/, Vector3 size,
                                int16_t* height, int heightRes, float bandAngle, float climateAngle) {
+    if (res <= 0) return;  // a negative res would square to a map size
     terrain::SeedStream stream(seed);
     const float ox = terrain::offset_from_draw(stream.next());
     const float oz = terrain::offset_from_draw(stream.next());

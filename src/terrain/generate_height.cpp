@@ -12,6 +12,7 @@
 extern "C" void generate_height(int16_t* height, int res, uint32_t seed, Vector3 position, Vector3 size,
                                 float bandAngle, float climateAngle) {
     init_terrain_utils(size, seed);
+    if (res <= 0) return;  // a negative res would square to a map size
     const terrain::HeightParams params = terrain::make_height_params(seed, position, size, bandAngle, climateAngle);
     // Sea rows cost a fraction of land rows: interleaving the rows keeps every
     // worker's share of the map equally expensive.

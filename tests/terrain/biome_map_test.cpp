@@ -118,12 +118,14 @@ TEST(BiomeMap, ReadsTheHeightMapByPosition) {
     }
 }
 
-TEST(BiomeMap, ZeroResolutionWritesNothing) {
+TEST(BiomeMap, ResolutionBelowOneWritesNothing) {
     const World world = island(8, 1u);
-    uint8_t sentinel = 77;
-    generate_biome(&sentinel, 0, 1u, kPosition, kSize, const_cast<int16_t*>(world.height.data()), world.res, 0.0f,
-                   0.0f);
-    EXPECT_EQ(sentinel, 77);
+    for (int res : {0, -3}) {
+        uint8_t sentinel = 77;
+        generate_biome(&sentinel, res, 1u, kPosition, kSize, const_cast<int16_t*>(world.height.data()), world.res,
+                       0.0f, 0.0f);
+        EXPECT_EQ(sentinel, 77) << "res " << res;
+    }
 }
 
 TEST(BiomeMap, SameResultTwiceAndForAnyWorkerCount) {

@@ -103,10 +103,12 @@ TEST(HeightMap, SeedsTheTerrainMasks) {
     EXPECT_EQ(terrain::mask_state.plains_x, terrain::offset_from_draw(stream.next()));
 }
 
-TEST(HeightMap, ZeroResolutionWritesNothing) {
-    int16_t sentinel = 1234;
-    generate_height(&sentinel, 0, 1u, kPosition, kSize, 0.0f, 0.0f);
-    EXPECT_EQ(sentinel, 1234);
+TEST(HeightMap, ResolutionBelowOneWritesNothing) {
+    for (int res : {0, -3}) {
+        int16_t sentinel = 1234;
+        generate_height(&sentinel, res, 1u, kPosition, kSize, 0.0f, 0.0f);
+        EXPECT_EQ(sentinel, 1234) << "res " << res;
+    }
 }
 
 // A default world is an island: a good share of sea and of land, nothing

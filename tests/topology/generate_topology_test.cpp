@@ -37,6 +37,16 @@ TEST(GenerateTopology, ZeroedMapGetsOneBandPerCellAndSplitsAllWater) {
     EXPECT_GT(ocean, 0) << "the world should have an ocean";
 }
 
+TEST(GenerateTopology, ResolutionBelowOneTouchesNothing) {
+    GeneratedWorld world(8, 3u);
+    for (int res : {0, -2}) {
+        int32_t sentinel = 0x55;
+        generate_topology(&sentinel, res, 3u, GeneratedWorld::kPosition, GeneratedWorld::kSize, world.height.data(), world.res,
+                          world.biome.data(), world.res, 0.0f, 0.0f);
+        EXPECT_EQ(sentinel, 0x55) << "res " << res;
+    }
+}
+
 TEST(GenerateTopology, CallerBitsStayAndChangeNothingElse) {
     GeneratedWorld world(64, 99u);
     const std::vector<int32_t> zeroed = world.topology();

@@ -41,8 +41,8 @@ TEST(GenerateTopology, ResolutionBelowOneTouchesNothing) {
     GeneratedWorld world(8, 3u);
     for (int res : {0, -2}) {
         int32_t sentinel = 0x55;
-        generate_topology(&sentinel, res, 3u, GeneratedWorld::kPosition, GeneratedWorld::kSize, world.height.data(), world.res,
-                          world.biome.data(), world.res, 0.0f, 0.0f);
+        generate_topology(&sentinel, res, 3u, GeneratedWorld::kPosition, GeneratedWorld::kSize,
+                          world.height.data(), world.res, world.biome.data(), world.res, 0.0f, 0.0f);
         EXPECT_EQ(sentinel, 0x55) << "res " << res;
     }
 }

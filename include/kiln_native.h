@@ -230,7 +230,8 @@ enum : int32_t {
 // height in bytes 0 (low) and 2 (high); stamp resolutions are at least 3 and
 // their outer ring is never read. Monuments fade over a noisy ring of width
 // `fade` inside `radius`; mountains fade with their surface height up to
-// `fadeHeight` above their origin. A mirroring transform visits nothing.
+// `fadeHeight` above their origin. A mirroring transform visits nothing,
+// unless the clamped footprint is flat (pressed onto one edge of the world).
 // Heights are clamped to the int16 range instead of wrapping. Non-finite
 // placements (a degenerate transform) stay on the map: corners and stamp
 // positions are clamped, and a texel whose weight is not a number is skipped.

@@ -61,6 +61,8 @@ TEST(Footprint, VisitsTheClampedCornerQuad) {
          rectangle(15, 15, 6, 10)},
         {"half-extent 0 is one texel", {identity(), identity()}, {8.5f, 0, 8.5f}, 0, 0, rectangle(8, 8, 8, 8)},
         {"mirrored x visits nothing", transfer_test::mirror_x_about(8), {8, 0, 8}, 3, 2, {}},
+        {"mirrored x pressed onto one column is degenerate and visits it", transfer_test::mirror_x_about(8),
+         {40, 0, 8}, 3, 2, rectangle(0, 0, 6, 10)},
         {"NaN corners end on texel (0, 0)", {transfer_test::filled(nan), transfer_test::filled(nan)}, {8, 0, 8}, 3, 2,
          rectangle(0, 0, 0, 0)},
         {"infinite corners end on the borders", {stretched, identity()}, {0, 0, 0}, 3, 3, rectangle(0, 15, 0, 15)},

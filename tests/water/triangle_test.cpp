@@ -67,5 +67,27 @@ TEST(WaterTriangle, DiagonalBelongsToFirstTriangle) {
     }
 }
 
+// In a triangle this large the row-start edge values exceed 2^24 (E_20 is
+// 62796185 on row 3), so their conversion to float rounds before the
+// texture-coordinate products; exact integer edge values would shift the
+// sample fraction and, on a checkerboard, give 151, 105 and 83 here.
+TEST(WaterTriangle, RowStartEdgeValuesAreRoundedToFloat) {
+    WaterScene scene;
+    scene.image = {16, 8, 15, 7, 4};
+    scene.texels.assign(16 * 8, 0);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) scene.texels[y * 16 + x] = (x + y) % 2 != 0 ? 255 : 0;
+    }
+    scene.bind();
+    RasterizeTriangle({-50951, 157760}, {51448, -104384}, {51448, 157760}, {-0.5f, -0.5f}, {15.5f, 7.5f},
+                      {-0.5f, 7.5f}, 255, 0);
+    struct Case {
+        int x, y;
+        uint8_t value;
+    };
+    const Case cases[] = {{45, 3, 152}, {56, 3, 104}, {61, 3, 82}};
+    for (const Case& c : cases) EXPECT_EQ(scene.at(c.x, c.y), c.value) << c.x << ", " << c.y;
+}
+
 
 }  // namespace

@@ -1,4 +1,6 @@
 // Image file to a mipmapped, block-compressed texture.
+#include <array>
+#include <atomic>
 #include <climits>
 #include <cstddef>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "texture/block_compress.h"
 #include "texture/decoder_limits.h"
 #include "texture/texture_levels.h"
+#include "threading/parallel_for.h"
 
 namespace {
 
@@ -22,6 +25,8 @@ constexpr int kChannelsWithAlpha = 4;
 // The channels value reported for BC3 and BC1 textures.
 constexpr int kBc3Channels = 4;
 constexpr int kBc1Channels = 3;
+// The decoder refuses sides above 2^24, so a chain has at most 25 levels.
+constexpr int kMaxLevels = 25;
 
 struct StbImageDeleter {
     void operator()(uint8_t* pixels) const { stbi_image_free(pixels); }
@@ -58,6 +63,40 @@ bool has_alpha(const uint8_t* rgba, std::size_t texels, int file_channels) {
     return false;
 }
 
+// Compresses every level of the chain into `output`, level 0 first. Each level
+// is the decoded image resampled to its stored sides (level 0 is the decoded
+// image itself when its sides are already powers of two), so the levels are
+// independent and run on worker threads, each writing its own part of the
+// buffer. False when a picture cannot be allocated or resampled.
+bool compress_levels(const uint8_t* decoded, int w, int h, int width, int height, bool alpha, int mode,
+                     int block_bytes, uint8_t* output) {
+    const int levels = texture::level_count(width, height);
+    std::array<uint8_t*, kMaxLevels> level_start{};
+    uint8_t* next = output;
+    for (int level = 0; level < levels; ++level) {
+        level_start[level] = next;
+        next += texture::level_bytes(texture::level_side(width, level), texture::level_side(height, level),
+                                     block_bytes);
+    }
+
+    std::atomic<bool> failed{false};
+    threading::parallel_for(0, levels, [&](int level) {
+        const int level_w = texture::level_side(width, level);
+        const int level_h = texture::level_side(height, level);
+        if (level == 0 && level_w == w && level_h == h) {
+            texture::compress_picture(decoded, w, h, alpha, mode, level_start[level]);
+            return;
+        }
+        const Pixels picture = allocate_picture(level_w, level_h);
+        if (!picture || !resample(decoded, w, h, picture.get(), level_w, level_h)) {
+            failed = true;
+            return;
+        }
+        texture::compress_picture(picture.get(), level_w, level_h, alpha, mode, level_start[level]);
+    });
+    return !failed;
+}
+
 }  // namespace
 
 extern "C" void load_texture_from_file(const char* path, uint8_t** data, int* size, int* width, int* height,
@@ -88,30 +127,10 @@ extern "C" void load_texture_from_file(const char* path, uint8_t** data, int* si
     Pixels output(new (std::nothrow) uint8_t[static_cast<std::size_t>(total_bytes)]);
     if (!output) return;
 
-    uint8_t* next = output.get();
-    if (texture_width == w && texture_height == h) {
-        next = texture::compress_picture(decoded.get(), w, h, alpha, mode, next);
-    } else {
-        const Pixels level0 = allocate_picture(texture_width, texture_height);
-        if (!level0 || !resample(decoded.get(), w, h, level0.get(), texture_width, texture_height)) return;
-        next = texture::compress_picture(level0.get(), texture_width, texture_height, alpha, mode, next);
+    if (!compress_levels(decoded.get(), w, h, texture_width, texture_height, alpha, mode, block_bytes,
+                         output.get())) {
+        return;
     }
-
-    // Every later level comes from the decoded image itself; level 1 is the
-    // largest of them, so one scratch picture of its size serves them all.
-    const int levels = texture::level_count(texture_width, texture_height);
-    if (levels > 1) {
-        const Pixels scratch =
-            allocate_picture(texture::level_side(texture_width, 1), texture::level_side(texture_height, 1));
-        if (!scratch) return;
-        for (int level = 1; level < levels; ++level) {
-            const int level_w = texture::level_side(texture_width, level);
-            const int level_h = texture::level_side(texture_height, level);
-            if (!resample(decoded.get(), w, h, scratch.get(), level_w, level_h)) return;
-            next = texture::compress_picture(scratch.get(), level_w, level_h, alpha, mode, next);
-        }
-    }
-
     *data = output.release();
     *size = static_cast<int>(total_bytes);
     *width = texture_width;

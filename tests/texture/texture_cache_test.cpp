@@ -14,28 +14,14 @@ namespace {
 
 using texture_test::TempDir;
 
-constexpr int kUnset = -7;
+constexpr int kUnset = texture_test::TextureOut::kUnset;
 
-// What one load_texture_from_cache call wrote, starting from host presets.
-struct Loaded {
-    uint8_t* data = nullptr;
-    int size = kUnset;
-    int width = kUnset;
-    int height = kUnset;
-    int channels = kUnset;
-
-    Loaded() = default;
-    Loaded(const Loaded&) = delete;
-    Loaded& operator=(const Loaded&) = delete;
-    ~Loaded() { free_texture(&data); }
-
+// What one load_texture_from_cache call wrote.
+struct Loaded : texture_test::TextureOut {
     void load(const std::string& path) {
         load_texture_from_cache(path.c_str(), &data, &size, &width, &height, &channels);
     }
     std::vector<uint8_t> bytes() const { return {data, data + (size > 0 ? size : 0)}; }
-    bool untouched() const {
-        return data == nullptr && size == kUnset && width == kUnset && height == kUnset && channels == kUnset;
-    }
 };
 
 std::vector<uint8_t> little_endian(std::initializer_list<int32_t> fields) {

@@ -7,7 +7,30 @@
 #include <string>
 #include <vector>
 
+#include "kiln_native.h"
+
 namespace texture_test {
+
+// The five out-parameters of a texture call, preset as a host presets them;
+// the buffer, if one was handed out, is released at the end.
+struct TextureOut {
+    static constexpr int kUnset = -7;
+
+    uint8_t* data = nullptr;
+    int size = kUnset;
+    int width = kUnset;
+    int height = kUnset;
+    int channels = kUnset;
+
+    TextureOut() = default;
+    TextureOut(const TextureOut&) = delete;
+    TextureOut& operator=(const TextureOut&) = delete;
+    ~TextureOut() { free_texture(&data); }
+
+    bool untouched() const {
+        return data == nullptr && size == kUnset && width == kUnset && height == kUnset && channels == kUnset;
+    }
+};
 
 // A fresh folder under the system's temp dir, removed with its contents.
 class TempDir {

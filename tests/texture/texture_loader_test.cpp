@@ -16,21 +16,10 @@ namespace {
 using texture_test::Picture;
 using texture_test::TempDir;
 
-constexpr int kUnset = -7;
+constexpr int kUnset = texture_test::TextureOut::kUnset;
 
-// What one load_texture_from_file call wrote, starting from host presets.
-struct Loaded {
-    uint8_t* data = nullptr;
-    int size = kUnset;
-    int width = kUnset;
-    int height = kUnset;
-    int channels = kUnset;
-
-    Loaded() = default;
-    Loaded(const Loaded&) = delete;
-    Loaded& operator=(const Loaded&) = delete;
-    ~Loaded() { free_texture(&data); }
-
+// What one load_texture_from_file call wrote.
+struct Loaded : texture_test::TextureOut {
     void load(const std::string& path, bool normal_map = false, bool high_quality = false) {
         load_texture_from_file(path.c_str(), &data, &size, &width, &height, &channels, normal_map, false,
                                high_quality);

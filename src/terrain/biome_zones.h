@@ -4,10 +4,9 @@
 
 #include <cstdint>
 
-namespace terrain {
+#include "terrain/biome_planes.h"
 
-// Biome planes in order.
-enum BiomePlane : int { kArid = 0, kTemperate = 1, kTundra = 2, kArctic = 3 };
+namespace terrain {
 
 // Planes `first` and first + 1 receive `weight_first` and `weight_second`.
 struct ZoneWeights {

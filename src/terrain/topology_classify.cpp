@@ -7,6 +7,7 @@
 #include "common/grid_sampling.h"
 #include "common/numeric.h"
 #include "common/slope.h"
+#include "terrain/biome_planes.h"
 
 namespace terrain {
 namespace {
@@ -39,8 +40,6 @@ constexpr float kBand2 = 0.6f;
 // Cliff slopes in degrees, near water or shore and elsewhere.
 constexpr float kShoreCliff = 35.0f;
 constexpr float kInlandCliff = 40.0f;
-
-enum BiomePlane { kArid = 0, kTemperate = 1, kTundra = 2, kArctic = 3 };
 
 // The plane with the largest byte at (u, v); equal bytes go to the higher plane.
 int dominant_biome(const TopologyJob& job, float u, float v) {

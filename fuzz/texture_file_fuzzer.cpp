@@ -11,8 +11,10 @@
 
 namespace {
 
-// Bigger pictures only slow the run down: the loader's work is linear in texels.
-constexpr long kLargestTexelCount = 1L << 16;
+// Bigger pictures only slow the run down: the loader resamples the decoded
+// picture once per level, and instrumented resampling is slow.
+constexpr long kLargestTexelCount = 1L << 14;
+constexpr long kLargestTextureTexelCount = 1L << 16;
 constexpr int kUnset = -7;
 
 // The chain's byte count, from the level rules: level 0 in whole 4x4 blocks,
@@ -32,9 +34,17 @@ long expected_size(int width, int height, int block_bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, std::size_t length) {
     if (length > INT_MAX) return 0;
+    // The decoder's own header check (stbi_info) accepts fewer files than it
+    // decodes, so the sides come from a decode.
     int w = 0, h = 0, file_channels = 0;
-    const bool known = stbi_info_from_memory(bytes, static_cast<int>(length), &w, &h, &file_channels) != 0;
-    if (known && static_cast<long>(w) * h > kLargestTexelCount) return 0;
+    uint8_t* picture = stbi_load_from_memory(bytes, static_cast<int>(length), &w, &h, &file_channels, 4);
+    const bool known = picture != nullptr;
+    stbi_image_free(picture);
+    if (known && (static_cast<long>(w) * h > kLargestTexelCount ||
+                  static_cast<long>(std::bit_ceil(unsigned(w))) * std::bit_ceil(unsigned(h)) >
+                      kLargestTextureTexelCount)) {
+        return 0;
+    }
 
     const std::string& path = fuzz::scratch_path("image");
     fuzz::write_file(path, bytes, length);

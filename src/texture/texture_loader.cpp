@@ -27,6 +27,9 @@ constexpr int kBc3Channels = 4;
 constexpr int kBc1Channels = 3;
 // The decoder refuses sides above 2^24, so a chain has at most 25 levels.
 constexpr int kMaxLevels = 25;
+// Below this many decoded texels (256 x 256) starting worker threads costs
+// more than the levels they would share.
+constexpr std::size_t kParallelTexels = 1 << 16;
 
 struct StbImageDeleter {
     void operator()(uint8_t* pixels) const { stbi_image_free(pixels); }
@@ -66,8 +69,9 @@ bool has_alpha(const uint8_t* rgba, std::size_t texels, int file_channels) {
 // Compresses every level of the chain into `output`, level 0 first. Each level
 // is the decoded image resampled to its stored sides (level 0 is the decoded
 // image itself when its sides are already powers of two), so the levels are
-// independent and run on worker threads, each writing its own part of the
-// buffer. False when a picture cannot be allocated or resampled.
+// independent and, for large pictures, run on worker threads, each writing its
+// own part of the buffer. False when a picture cannot be allocated or
+// resampled.
 bool compress_levels(const uint8_t* decoded, int w, int h, int width, int height, bool alpha, int mode,
                      int block_bytes, uint8_t* output) {
     const int levels = texture::level_count(width, height);
@@ -80,7 +84,7 @@ bool compress_levels(const uint8_t* decoded, int w, int h, int width, int height
     }
 
     std::atomic<bool> failed{false};
-    threading::parallel_for(0, levels, [&](int level) {
+    auto compress_level = [&](int level) {
         const int level_w = texture::level_side(width, level);
         const int level_h = texture::level_side(height, level);
         if (level == 0 && level_w == w && level_h == h) {
@@ -93,7 +97,12 @@ bool compress_levels(const uint8_t* decoded, int w, int h, int width, int height
             return;
         }
         texture::compress_picture(picture.get(), level_w, level_h, alpha, mode, level_start[level]);
-    });
+    };
+    if (texel_count(w, h) < kParallelTexels) {
+        for (int level = 0; level < levels; ++level) compress_level(level);
+    } else {
+        threading::parallel_for(0, levels, compress_level);
+    }
     return !failed;
 }
 

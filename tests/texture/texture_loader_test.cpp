@@ -3,6 +3,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_resize.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "kiln_native.h"
 #include "texture_files.h"
+#include "threading/worker_count.h"
 
 namespace {
 
@@ -201,6 +203,49 @@ TEST(LoadTextureFromFile, EveryLevelIsResampledFromTheDecodedImage) {
         EXPECT_EQ(texture.bytes(c.offset, 16), compress(first, true));
     }
     stbi_image_free(decoded);
+}
+
+// The whole chain built level by level on the calling thread: each level the
+// decoded picture resampled to its stored sides, its blocks bottom row first.
+std::vector<uint8_t> chain_of(const uint8_t* decoded, int w, int h, int width, int height, bool alpha) {
+    std::vector<uint8_t> chain;
+    for (int level = 0; (width >> level) > 0 || (height >> level) > 0; ++level) {
+        const int lw = level == 0 ? width : std::max(4, width >> level);
+        const int lh = level == 0 ? height : std::max(4, height >> level);
+        std::vector<uint8_t> picture(static_cast<std::size_t>(lw) * lh * 4);
+        stbir_resize_uint8(decoded, w, h, 0, picture.data(), lw, lh, 0, 4);
+        for (int by = 0; by < lh; by += 4) {
+            for (int bx = 0; bx < lw; bx += 4) {
+                Block texels{};
+                for (int row = 0; row < 4; ++row)
+                    std::memcpy(&texels[row * 16], &picture[(static_cast<std::size_t>(by + row) * lw + bx) * 4], 16);
+                const std::vector<uint8_t> block = compress(texels, alpha);
+                chain.insert(chain.end(), block.begin(), block.end());
+            }
+        }
+    }
+    return chain;
+}
+
+TEST(LoadTextureFromFile, LargePictureLevelsOnWorkerThreadsLandInOrder) {
+    // 300 x 260 is large enough for the levels to be shared among workers.
+    TempDir dir;
+    const std::string path = dir.file("large.png");
+    texture_test::write_png(path, translucent_picture(300, 260), 4);
+    stbi_set_flip_vertically_on_load(1);
+    int w = 0, h = 0, file_channels = 0;
+    uint8_t* decoded = stbi_load(path.c_str(), &w, &h, &file_channels, 4);
+    ASSERT_NE(decoded, nullptr);
+    const std::vector<uint8_t> expected = chain_of(decoded, w, h, 512, 512, true);
+    stbi_image_free(decoded);
+
+    for (unsigned workers : {1u, 3u, 8u}) {
+        threading::ScopedWorkerCount count(workers);
+        Loaded texture;
+        texture.load(path);
+        ASSERT_EQ(texture.size, static_cast<int>(expected.size())) << workers << " workers";
+        EXPECT_TRUE(texture.bytes(0, expected.size()) == expected) << workers << " workers";
+    }
 }
 
 TEST(LoadTextureFromFile, SideBelowFourRepeatsTheEdgeTexels) {

@@ -296,9 +296,11 @@ void transfer_mountain_topology(int32_t* topology, int res, int16_t* height, int
 // Textures. On success the out-parameters receive a buffer (release it with
 // free_texture), its byte size, the level-0 width and height (powers of two)
 // and the channel count: 4 for BC3 blocks with alpha, 3 for BC1 blocks. All
-// mipmap levels follow each other, level 0 first, block rows bottom-up. On any
-// failure (file missing or not decodable) nothing is written or allocated:
-// preset *data to null and test it.
+// mipmap levels follow each other, level 0 first, block rows bottom-up; a side
+// below 4 still gets whole 4x4 blocks, repeating the edge texels. On any
+// failure (file missing or not decodable, a 16-bit binary PGM/PPM, memory that
+// cannot be had) nothing is written or allocated: preset *data to null and
+// test it.
 // ---------------------------------------------------------------------------
 extern "C" {
 void load_texture_from_file(const char* path, uint8_t** data, int* size, int* width, int* height,
@@ -308,6 +310,9 @@ void free_texture(uint8_t** data);
 // Writes width, height, channels, size (int32 little-endian) then the data.
 void save_texture_to_cache(const char* path, const uint8_t* data, int size, int width, int height,
                            int channels);
+// Reads a file written by save_texture_to_cache. A file that ends early reads
+// as zeros from there on (a file of up to 12 bytes gives size 0 and an empty
+// buffer, still to be freed); a negative size field fails like a missing file.
 void load_texture_from_cache(const char* path, uint8_t** data, int* size, int* width, int* height,
                              int* channels);
 }

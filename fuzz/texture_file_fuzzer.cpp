@@ -34,12 +34,10 @@ long expected_size(int width, int height, int block_bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, std::size_t length) {
     if (length > INT_MAX) return 0;
-    // The decoder's own header check (stbi_info) accepts fewer files than it
-    // decodes, so the sides come from a decode.
+    // The decoder's header check accepts fewer files than it decodes; for the
+    // others the fuzz build's cap on the decoder's sides bounds the work.
     int w = 0, h = 0, file_channels = 0;
-    uint8_t* picture = stbi_load_from_memory(bytes, static_cast<int>(length), &w, &h, &file_channels, 4);
-    const bool known = picture != nullptr;
-    stbi_image_free(picture);
+    const bool known = stbi_info_from_memory(bytes, static_cast<int>(length), &w, &h, &file_channels) != 0;
     if (known && (static_cast<long>(w) * h > kLargestTexelCount ||
                   static_cast<long>(std::bit_ceil(unsigned(w))) * std::bit_ceil(unsigned(h)) >
                       kLargestTextureTexelCount)) {

@@ -34,10 +34,12 @@ long expected_size(int width, int height, int block_bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, std::size_t length) {
     if (length > INT_MAX) return 0;
-    // The decoder's header check accepts fewer files than it decodes; for the
-    // others the fuzz build's cap on the decoder's sides bounds the work.
+    // The decoder's header check accepts fewer files than it decodes, and
+    // reports a top-down BMP's height as negative; for the files it does not
+    // size, the fuzz build's cap on the decoder's sides bounds the work.
     int w = 0, h = 0, file_channels = 0;
-    const bool known = stbi_info_from_memory(bytes, static_cast<int>(length), &w, &h, &file_channels) != 0;
+    const bool known = stbi_info_from_memory(bytes, static_cast<int>(length), &w, &h, &file_channels) != 0 &&
+                       w > 0 && h > 0;
     if (known && (static_cast<long>(w) * h > kLargestTexelCount ||
                   static_cast<long>(std::bit_ceil(unsigned(w))) * std::bit_ceil(unsigned(h)) >
                       kLargestTextureTexelCount)) {

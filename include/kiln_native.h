@@ -167,8 +167,8 @@ Vector3 get_normal(short* height, int res, Vector3 size, float u, float v);
 
 // ---------------------------------------------------------------------------
 // Generators. Call them in this order for one world: height, biome, topology,
-// splat. `res` 0 does nothing (generate_topology needs res >= 1). Input maps
-// may have their own resolutions. Angles are in degrees.
+// splat. A `res` below 1 writes nothing. Input maps may have their own
+// resolutions (at least 1). Angles are in degrees.
 // ---------------------------------------------------------------------------
 extern "C" {
 // Fills res * res heights; calls init_terrain_utils(size, seed) first. Only

@@ -79,11 +79,6 @@ SplatWeights splat_weights(float h, const float b[4], float P, float x, float z)
     return w;
 }
 
-size_t texel_index(float u, float v, int32_t res) {
-    return static_cast<size_t>(kiln::nearest_texel(v, res)) * static_cast<size_t>(res) +
-           static_cast<size_t>(kiln::nearest_texel(u, res));
-}
-
 }  // namespace
 
 extern "C" void generate_splat(uint8_t* splat, int res, uint32_t seed, Vector3, Vector3 size, int16_t* height,
@@ -106,8 +101,8 @@ extern "C" void generate_splat(uint8_t* splat, int res, uint32_t seed, Vector3, 
         const float z = size.z * v;
 
         const float h = get_height(height, heightRes, u, v);
-        const int32_t t = topology[texel_index(u, v, topologyRes)];
-        const size_t biomeTexel = texel_index(u, v, biomeRes);
+        const int32_t t = topology[kiln::nearest_element(u, v, topologyRes)];
+        const size_t biomeTexel = kiln::nearest_element(u, v, biomeRes);
         float b[4];
         for (size_t p = 0; p < 4; ++p) b[p] = kiln::weight_from_byte(biome[p * biomePlane + biomeTexel]);
 

@@ -44,8 +44,7 @@ constexpr float kInlandCliff = 40.0f;
 // The plane with the largest byte at (u, v); equal bytes go to the higher plane.
 int dominant_biome(const TopologyJob& job, float u, float v) {
     const size_t res = static_cast<size_t>(job.biomeRes);
-    const size_t texel = static_cast<size_t>(kiln::nearest_texel(v, job.biomeRes)) * res +
-                         static_cast<size_t>(kiln::nearest_texel(u, job.biomeRes));
+    const size_t texel = kiln::nearest_element(u, v, job.biomeRes);
     auto weight = [&](int p) { return job.biome[static_cast<size_t>(p) * res * res + texel]; };
     int dominant = kArid;
     for (int p = kTemperate; p <= kArctic; ++p) {

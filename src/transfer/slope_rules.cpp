@@ -18,13 +18,6 @@ constexpr float kFlatSplat = 0.2f;
 
 bool slope_exempt(int32_t mask) { return (mask & TOPOLOGY_SLOPE_EXEMPT) != 0; }
 
-// Element (col, row) of a grid of resolution res addressed by normalised
-// position, as another map's texel centre.
-size_t cell_at(float cu, float cv, int32_t res) {
-    return static_cast<size_t>(kiln::nearest_texel(cv, res)) * static_cast<size_t>(res) +
-           static_cast<size_t>(kiln::nearest_texel(cu, res));
-}
-
 }  // namespace
 
 float slope_at(const TerrainSurface& terrain, float cu, float cv) {
@@ -33,7 +26,7 @@ float slope_at(const TerrainSurface& terrain, float cu, float cv) {
 
 void slope_pass(uint8_t* splatTexel, size_t planeStride, const TexelFrame& t, const TerrainSurface& terrain,
                 const int32_t* topology, int32_t topologyRes) {
-    if (slope_exempt(topology[cell_at(t.cu, t.cv, topologyRes)])) return;
+    if (slope_exempt(topology[kiln::nearest_element(t.cu, t.cv, topologyRes)])) return;
     const float s = slope_at(terrain, t.cu, t.cv);
     if (!(s > kSlopeStart)) return;
     const float q = (s - kSlopeStart) / kSlopeSpan;
@@ -45,7 +38,7 @@ int32_t steepness_retest(int32_t mask, const TexelFrame& t, const TerrainSurface
     if (slope_exempt(mask)) return mask;
     const float s = slope_at(terrain, t.cu, t.cv);
     const size_t plane = static_cast<size_t>(splatRes) * static_cast<size_t>(splatRes);
-    const float p = kiln::weight_from_byte(splat[kSlopePlane * plane + cell_at(t.cu, t.cv, splatRes)]);
+    const float p = kiln::weight_from_byte(splat[kSlopePlane * plane + kiln::nearest_element(t.cu, t.cv, splatRes)]);
     if (s > kCliffSlope || p > kCliffSplat) return mask | TOPOLOGY_CLIFF;
     if (s < kFlatSlope && p < kFlatSplat) return mask & ~TOPOLOGY_CLIFF;
     return mask;

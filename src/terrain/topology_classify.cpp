@@ -13,11 +13,9 @@ namespace terrain {
 namespace {
 
 // Height above which the climate value rises by 4 per unit of height.
-constexpr float kClimateAltitude = 0.525f;
 
 // Height thresholds of the water, shore, vegetation and height bands.
 constexpr float kDeepWater = 0.475f;
-constexpr float kWaterLine = 0.5f;
 constexpr float kVegetationLow = 0.502f;
 constexpr float kUpland = 0.56f;
 constexpr float kHighland = 0.6f;
@@ -78,7 +76,7 @@ int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row,
 
     const float t = band_weight(e);
     const float j = g + t * (kClimateTarget - g);
-    const float m = kiln::clamp01(j + 4.0f * kiln::clamp01(h - kClimateAltitude));
+    const float m = kiln::clamp01(j + 4.0f * kiln::clamp01(h - kAltitudeStart));
 
     int32_t V = value;
 

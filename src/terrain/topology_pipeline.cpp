@@ -1,6 +1,7 @@
 #include "terrain/topology_pipeline.h"
 
 #include "common/grid_sampling.h"
+#include "terrain/height_levels.h"
 #include "terrain/dilate.h"
 #include "terrain/fill_region.h"
 #include "terrain/topology_classify.h"
@@ -35,7 +36,6 @@ constexpr Dilation kShoreNearMainland{4, TOPOLOGY_MAINLAND, TOPOLOGY_LAKESIDE | 
 
 // Shallow water: strictly between these normalised heights.
 constexpr float kShallowLow = 0.495f;
-constexpr float kWaterLine = 0.5f;
 
 // Calls f(value, col, row) for every cell, spread over the cell indices.
 template <typename F>

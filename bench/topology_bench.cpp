@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kiln_native.h"
-#include "terrain/topology_pipeline.h"
+#include "topology/topology_pipeline.h"
 
 namespace {
 
@@ -80,9 +80,9 @@ const std::vector<int32_t>& map_before_stage(int res, size_t stage) {
     static Progress progress;
     WorldInputs& w = world(res);
     if (progress.res != res || progress.next > stage) progress = Progress{res, 0, std::vector<int32_t>(cells(res), 0)};
-    const terrain::TopologyJob job = terrain::make_topology_job(progress.map.data(), res, kSize, w.height.data(), res,
+    const topology::TopologyJob job = topology::make_topology_job(progress.map.data(), res, kSize, w.height.data(), res,
                                                                 w.biome.data(), res, kBandAngle, kClimateAngle);
-    for (; progress.next < stage; ++progress.next) terrain::kTopologyStages[progress.next].run(job);
+    for (; progress.next < stage; ++progress.next) topology::kTopologyStages[progress.next].run(job);
     return progress.map;
 }
 
@@ -90,22 +90,22 @@ void BM_TopologyStage(benchmark::State& state, int res, size_t stage) {
     WorldInputs& w = world(res);
     const std::vector<int32_t>& before = map_before_stage(res, stage);
     std::vector<int32_t> map(before.size());
-    const terrain::TopologyJob job = terrain::make_topology_job(map.data(), res, kSize, w.height.data(), res,
+    const topology::TopologyJob job = topology::make_topology_job(map.data(), res, kSize, w.height.data(), res,
                                                                 w.biome.data(), res, kBandAngle, kClimateAngle);
     for (auto _ : state) {
         state.PauseTiming();
         map = before;
         state.ResumeTiming();
-        terrain::kTopologyStages[stage].run(job);
+        topology::kTopologyStages[stage].run(job);
         benchmark::DoNotOptimize(map.data());
     }
 }
 
 const bool kStagesRegistered = [] {
     for (int res : {1024, 4096}) {
-        for (size_t k = 0; k < terrain::kTopologyStages.size(); ++k) {
+        for (size_t k = 0; k < topology::kTopologyStages.size(); ++k) {
             const std::string name = "BM_TopologyStage/" + std::to_string(k + 1) + "_" +
-                                     terrain::kTopologyStages[k].name + "/" + std::to_string(res);
+                                     topology::kTopologyStages[k].name + "/" + std::to_string(res);
             benchmark::RegisterBenchmark(name.c_str(), BM_TopologyStage, res, k)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();

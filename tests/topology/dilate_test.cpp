@@ -1,4 +1,4 @@
-#include "terrain/dilate.h"
+#include "topology/dilate.h"
 
 #include <gtest/gtest.h>
 

@@ -37,8 +37,6 @@ public:
         z_.push_back(wz + field.offset_z);
     }
 
-    bool empty() const { return slot_.empty(); }
-
     // Evaluates the field's sum at every gathered point, calls use(slot, sum)
     // for each, then starts over.
     template <typename Use>

@@ -37,7 +37,8 @@ namespace Kiln
 
         public World(uint seed, Vector3 position, Vector3 size, int res, float bandAngle, float climateAngle)
         {
-            if (res < 1) throw new ArgumentOutOfRangeException("res", res, "a world needs a resolution of at least 1");
+            if (res < 1)
+                throw new ArgumentOutOfRangeException("res", res, "a world needs a resolution of at least 1");
             long texels = (long)res * res;
             if (SplatPlanes * texels > int.MaxValue)
                 throw new ArgumentOutOfRangeException("res", res, "the splat map would not fit in one array");

@@ -205,9 +205,11 @@ int transfers(const std::string& dir) {
     std::vector<int16_t> height;
     std::vector<uint8_t> biome, splat, alpha, sHeight, sBlend, sSplat0, sSplat1, sBiome, sAlpha;
     std::vector<int32_t> topology, sTopology;
-    const bool ok = read_raw(dir + "/world_height.raw", height, n) && read_raw(dir + "/world_biome.raw", biome, 4 * n) &&
+    const bool ok = read_raw(dir + "/world_height.raw", height, n) &&
+                    read_raw(dir + "/world_biome.raw", biome, 4 * n) &&
                     read_raw(dir + "/world_topology.raw", topology, n) &&
-                    read_raw(dir + "/world_splat.raw", splat, 8 * n) && read_raw(dir + "/world_alpha.raw", alpha, n) &&
+                    read_raw(dir + "/world_splat.raw", splat, 8 * n) &&
+                    read_raw(dir + "/world_alpha.raw", alpha, n) &&
                     read_raw(dir + "/stamp_height.raw", sHeight, 4 * sn) &&
                     read_raw(dir + "/stamp_blend.raw", sBlend, 4 * sn) &&
                     read_raw(dir + "/stamp_splat0.raw", sSplat0, 4 * sn) &&
@@ -294,7 +296,8 @@ int water(const std::string& dir) {
     for (const Interaction& a : interactions)
         Water_RasterInteraction(a.position, a.scale, a.rotation, a.strength, a.secondary);
     RasterizeTriangle(triangle.p0, triangle.p1, triangle.p2, triangle.uv0, triangle.uv1, triangle.uv2,
-                      static_cast<unsigned char>(triangle.strength), static_cast<unsigned char>(triangle.secondary));
+                      static_cast<unsigned char>(triangle.strength),
+                      static_cast<unsigned char>(triangle.secondary));
     Water_RasterClearTile(pixels.data(), clear.offset, clear.stride, clear.length, clear.rows);
     const bool written = write_raw(dir + "/out_pixels.raw", pixels.data(), pixels.size()) &&
                          write_raw(dir + "/out_mask.raw", mask.data(), mask.size()) &&

@@ -5,8 +5,9 @@ using System.Runtime.InteropServices;
 namespace Kiln
 {
     // Owns one texture data buffer that the library allocated; releases it with
-    // free_texture exactly once (on Dispose, or from the finalizer if the
-    // owner forgot).
+    // free_texture exactly once (on Dispose, or from the SafeHandle's finalizer
+    // if the owner forgot). The library would crash on a null path, so the
+    // path arguments are checked here.
     public sealed class Texture : IDisposable
     {
         private sealed class Buffer : SafeHandle
@@ -50,6 +51,7 @@ namespace Kiln
         public static Texture FromFile(string path, bool normalMap = false, bool dither = false,
                                        bool highQuality = false)
         {
+            if (path == null) throw new ArgumentNullException("path");
             IntPtr data = IntPtr.Zero;
             int size, width, height, channels;
             Native.load_texture_from_file(path, ref data, out size, out width, out height, out channels, normalMap,
@@ -62,6 +64,7 @@ namespace Kiln
         // be opened or holds a negative size.
         public static Texture FromCache(string path)
         {
+            if (path == null) throw new ArgumentNullException("path");
             IntPtr data = IntPtr.Zero;
             int size, width, height, channels;
             Native.load_texture_from_cache(path, ref data, out size, out width, out height, out channels);
@@ -86,6 +89,7 @@ namespace Kiln
 
         public void SaveToCache(string path)
         {
+            if (path == null) throw new ArgumentNullException("path");
             bool added = false;
             try
             {

@@ -146,6 +146,7 @@ namespace Kiln.Tests
             File.WriteAllBytes(Work("not_an_image.png"), Encoding.ASCII.GetBytes("not an image at all"));
             Check.Throws<IOException>(() => Texture.FromFile(Work("not_an_image.png")), "an undecodable image");
             Check.Throws<IOException>(() => Texture.FromCache(Work("missing.cache")), "a missing cache file");
+            Check.Throws<ArgumentNullException>(() => Texture.FromFile(null), "a null image path");
             // A cache file that ends within its header still gives a buffer to free.
             File.WriteAllBytes(Work("short.cache"), new byte[] { 4, 0, 0, 0, 4, 0, 0, 0, 3, 0 });
             using (Texture t = Texture.FromCache(Work("short.cache")))

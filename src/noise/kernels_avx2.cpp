@@ -66,7 +66,10 @@ struct Lanes {
     static void store(float* p, F v) { _mm256_storeu_ps(p, v.v); }
 
     // Eight scalar loads of the folded hash table, then the gradients by a
-    // permute of the 8-entry tables.
+    // permute of the 8-entry tables. Measured on an AVX2 EPYC: as fast as one
+    // vpgatherdd within noise (gather 5% ahead on the derivative shapes, as
+    // far behind on the plain ones and snoise2), and as fast as loading the
+    // (gx, gy) pairs per lane.
     static void corner_gradient(I ci, I cj, F& gx, F& gy) {
         const __m256i low = _mm256_set1_epi32(255);
         const __m256i index =

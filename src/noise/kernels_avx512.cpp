@@ -75,9 +75,11 @@ struct Lanes {
     static F load(const float* p) { return _mm512_loadu_ps(p); }
     static void store(float* p, F v) { _mm512_storeu_ps(p, v.v); }
 
-    // One gather of the folded hash table (4 bytes at each index, of which
-    // the low one is the hash; the table is padded for the last index), then
-    // the gradients by a permute of the 8-entry tables (indices below 8).
+    // One gather of the folded hash table: 4 bytes at each index, of which
+    // the low one is the hash (the table is padded for the last index). On
+    // AVX2 a gather measured level with scalar loads; at 16 lanes it takes
+    // far fewer instructions. Then the gradients by a permute of the 8-entry
+    // tables (every hash is below 8).
     static void corner_gradient(I ci, I cj, F& gx, F& gy) {
         const __m512i low = _mm512_set1_epi32(255);
         const __m512i index =

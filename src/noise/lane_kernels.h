@@ -28,6 +28,10 @@
 #include "noise/fractal_batch.h"
 #include "noise/simplex_tables.h"
 
+// The kernels are small and called once per lane block and octave: inlined,
+// their lanes stay in registers instead of crossing calls through memory.
+#define KILN_LANE_INLINE [[gnu::always_inline]] inline
+
 namespace noise::lanes {
 
 inline constexpr float kSkew = SimplexConstants<float>::kSkew;
@@ -39,7 +43,7 @@ inline constexpr float kDerivativeScale2 = SimplexTables<float>::kDerivativeScal
 
 // trunc(v), minus 1 where v < 0 (wrapping), as the scalar fast_floor.
 template <class V>
-inline typename V::I fast_floor(typename V::F v) {
+KILN_LANE_INLINE typename V::I fast_floor(typename V::F v) {
     using F = typename V::F;
     return truncate(v) + lanes_of(v < F(0.0f));
 }
@@ -54,7 +58,7 @@ struct Corner {
 };
 
 template <class V>
-inline Corner<V> corner(typename V::F x, typename V::F y, typename V::I ci, typename V::I cj) {
+KILN_LANE_INLINE Corner<V> corner(typename V::F x, typename V::F y, typename V::I ci, typename V::I cj) {
     using F = typename V::F;
     const F tc = to_float(ci + cj) * F(kUnskew);
     const F dx = (x - to_float(ci)) + tc;
@@ -73,7 +77,7 @@ struct Simplex {
 };
 
 template <class V>
-inline Simplex<V> simplex2(typename V::F x, typename V::F y) {
+KILN_LANE_INLINE Simplex<V> simplex2(typename V::F x, typename V::F y) {
     using F = typename V::F;
     using I = typename V::I;
     const F s = (x + y) * F(kSkew);
@@ -91,14 +95,14 @@ inline Simplex<V> simplex2(typename V::F x, typename V::F y) {
 // Silent corners give +-0 terms, which leave the sums (all starting at +0)
 // unchanged, exactly as in the scalar code.
 template <class V>
-inline typename V::F corner_noise(const Corner<V>& c) {
+KILN_LANE_INLINE typename V::F corner_noise(const Corner<V>& c) {
     using F = typename V::F;
     const F r = positive_part(c.r);
     return (c.dx * c.gx + c.dy * c.gy) * ((r * r) * r);
 }
 
 template <class V>
-inline typename V::F corner_with_derivative(const Corner<V>& c, typename V::F& out_dx, typename V::F& out_dy) {
+KILN_LANE_INLINE typename V::F corner_with_derivative(const Corner<V>& c, typename V::F& out_dx, typename V::F& out_dy) {
     using F = typename V::F;
     const F r = positive_part(c.r);
     const F r2 = r * r;
@@ -111,7 +115,7 @@ inline typename V::F corner_with_derivative(const Corner<V>& c, typename V::F& o
 }
 
 template <class V>
-inline typename V::F snoise2(typename V::F x, typename V::F y) {
+KILN_LANE_INLINE typename V::F snoise2(typename V::F x, typename V::F y) {
     using F = typename V::F;
     const Simplex<V> cell = simplex2<V>(x, y);
     const F n0 = corner_noise<V>(cell.first);
@@ -121,7 +125,7 @@ inline typename V::F snoise2(typename V::F x, typename V::F y) {
 }
 
 template <class V>
-inline typename V::F sdnoise2(typename V::F x, typename V::F y, typename V::F& out_dx, typename V::F& out_dy) {
+KILN_LANE_INLINE typename V::F sdnoise2(typename V::F x, typename V::F y, typename V::F& out_dx, typename V::F& out_dy) {
     using F = typename V::F;
     out_dx = F(0.0f);
     out_dy = F(0.0f);
@@ -136,35 +140,35 @@ inline typename V::F sdnoise2(typename V::F x, typename V::F y, typename V::F& o
 
 // |n| clears the sign only where n < 0, so -0 and NaN keep theirs.
 template <class F>
-inline F magnitude(F n) {
+KILN_LANE_INLINE F magnitude(F n) {
     return select(n < F(0.0f), -n, n);
 }
 
 struct Turbulence {
     template <class F>
-    static F term(F n, F a) { return n * a; }
+    KILN_LANE_INLINE static F term(F n, F a) { return n * a; }
 };
 
 struct Billow {
     template <class F>
-    static F term(F n, F a) { return magnitude(n) * a; }
+    KILN_LANE_INLINE static F term(F n, F a) { return magnitude(n) * a; }
 };
 
 struct Ridge {
     template <class F>
-    static F term(F n, F a) { return (F(1.0f) - magnitude(n)) * a; }
+    KILN_LANE_INLINE static F term(F n, F a) { return (F(1.0f) - magnitude(n)) * a; }
 };
 
 struct Sharp {
     template <class F>
-    static F term(F n, F a) { return (n * n) * a; }
+    KILN_LANE_INLINE static F term(F n, F a) { return (n * n) * a; }
 };
 
 template <class V, class Shape>
 struct Plain {
     using F = typename V::F;
-    F term(F px, F py, F f, F a) { return Shape::term(snoise2<V>(px * f, py * f), a); }
-    F next_amplitude(F a, F gain, F /*sum*/) { return a * gain; }
+    KILN_LANE_INLINE F term(F px, F py, F f, F a) { return Shape::term(snoise2<V>(px * f, py * f), a); }
+    KILN_LANE_INLINE F next_amplitude(F a, F gain, F /*sum*/) { return a * gain; }
 };
 
 template <class V, class Shape>
@@ -173,7 +177,7 @@ struct Damped {
     F sx = F(0.0f);
     F sy = F(0.0f);
 
-    F term(F px, F py, F f, F a) {
+    KILN_LANE_INLINE F term(F px, F py, F f, F a) {
         F dx;
         F dy;
         const F n = sdnoise2<V>(px * f, py * f, dx, dy);
@@ -181,7 +185,7 @@ struct Damped {
         sy = sy + dy;
         return Shape::term(n, a) / ((sx * sx + sy * sy) + F(1.0f));
     }
-    F next_amplitude(F a, F gain, F /*sum*/) { return a * gain; }
+    KILN_LANE_INLINE F next_amplitude(F a, F gain, F /*sum*/) { return a * gain; }
 };
 
 template <class V, class Shape>
@@ -191,7 +195,7 @@ struct Warped {
     F wx = F(0.0f);
     F wy = F(0.0f);
 
-    F term(F px, F py, F f, F a) {
+    KILN_LANE_INLINE F term(F px, F py, F f, F a) {
         F dx;
         F dy;
         const F n = sdnoise2<V>((warp * wx + px) * f, (warp * wy + py) * f, dx, dy);
@@ -199,7 +203,7 @@ struct Warped {
         wy = wy + (dy * a) * -n;
         return Shape::term(n, a);
     }
-    F next_amplitude(F a, F gain, F sum) {
+    KILN_LANE_INLINE F next_amplitude(F a, F gain, F sum) {
         const F c = select(sum > F(1.0f), F(1.0f), select(sum < F(0.0f), F(0.0f), sum));
         return a * (c * gain);
     }
@@ -217,7 +221,7 @@ struct Jordan {
     F qx = F(0.0f);
     F qy = F(0.0f);
 
-    F term(F px, F py, F f, F /*a*/) {
+    KILN_LANE_INLINE F term(F px, F py, F f, F /*a*/) {
         F dx;
         F dy;
         const F n = sdnoise2<V>(px * f + wx, py * f + wy, dx, dy);
@@ -228,7 +232,7 @@ struct Jordan {
         qy = qy + (dy * n) * damp;
         return weighted;
     }
-    F next_amplitude(F a, F gain, F /*sum*/) {
+    KILN_LANE_INLINE F next_amplitude(F a, F gain, F /*sum*/) {
         const F next = a * gain;
         w = (F(1.0f) - damp_scale / ((qx * qx + qy * qy) + F(1.0f))) * next;
         return next;
@@ -238,7 +242,7 @@ struct Jordan {
 // The frame of fractal.h. The octave frequency factor is the same in every
 // lane, so it stays a scalar float: the same single rounding per octave.
 template <class V, class Family>
-inline typename V::F fractal(const FractalParams& p, typename V::F x, typename V::F y, Family family) {
+KILN_LANE_INLINE typename V::F fractal(const FractalParams& p, typename V::F x, typename V::F y, Family family) {
     using F = typename V::F;
     const F px = x * F(p.frequency);
     const F py = F(p.frequency) * y;
@@ -258,7 +262,7 @@ inline typename V::F fractal(const FractalParams& p, typename V::F x, typename V
 // copy of the remaining points. Each block reads its points before writing
 // out, so out may be x or y.
 template <class V, class Kernel>
-inline void for_each_block(const float* x, const float* y, float* out, std::size_t n, Kernel& kernel) {
+KILN_LANE_INLINE void for_each_block(const float* x, const float* y, float* out, std::size_t n, Kernel& kernel) {
     constexpr std::size_t kLanes = V::kLanes;
     std::size_t k = 0;
     for (; k + kLanes <= n; k += kLanes) V::store(out + k, kernel(V::load(x + k), V::load(y + k), k));
@@ -279,7 +283,7 @@ template <class V, class Family>
 struct FractalKernel {
     const FractalParams& p;
     Family start;
-    typename V::F operator()(typename V::F x, typename V::F y, std::size_t /*k*/) {
+    KILN_LANE_INLINE typename V::F operator()(typename V::F x, typename V::F y, std::size_t /*k*/) {
         return fractal<V>(p, x, y, start);
     }
 };
@@ -315,7 +319,7 @@ inline void fractal_batch(const FractalParams& p, const float* x, const float* y
 
 template <class V>
 struct SnoiseKernel {
-    typename V::F operator()(typename V::F x, typename V::F y, std::size_t /*k*/) { return snoise2<V>(x, y); }
+    KILN_LANE_INLINE typename V::F operator()(typename V::F x, typename V::F y, std::size_t /*k*/) { return snoise2<V>(x, y); }
 };
 
 template <class V>
@@ -331,7 +335,7 @@ struct SdnoiseKernel {
     float* dx;
     float* dy;
     std::size_t n;
-    typename V::F operator()(typename V::F x, typename V::F y, std::size_t k) {
+    KILN_LANE_INLINE typename V::F operator()(typename V::F x, typename V::F y, std::size_t k) {
         typename V::F gx;
         typename V::F gy;
         const typename V::F noise = sdnoise2<V>(x, y, gx, gy);
@@ -359,5 +363,7 @@ inline void sdnoise2_batch(const float* x, const float* y, float* out, float* dx
 }
 
 }  // namespace noise::lanes
+
+#undef KILN_LANE_INLINE
 
 #endif  // KILN_NOISE_LANE_KERNELS_H

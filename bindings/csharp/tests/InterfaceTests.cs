@@ -68,8 +68,9 @@ namespace Kiln.Tests
             var pattern = new Regex(@"(?<ret>[A-Za-z_]\w*)\s+(?<name>[A-Za-z_]\w*)\s*\((?<params>[^()]*)\)\s*;");
             foreach (Match m in pattern.Matches(HeaderText()))
             {
-                var declared = m.Groups["params"].Value.Split(',').Select(p => p.Trim()).Where(p => p.Length > 0)
-                    .ToList();
+                // "(void)" is C's spelling of no parameters.
+                var declared = m.Groups["params"].Value.Split(',').Select(p => p.Trim())
+                    .Where(p => p.Length > 0 && p != "void").ToList();
                 functions.Add(new Declaration
                 {
                     Name = m.Groups["name"].Value, Return = m.Groups["ret"].Value,
@@ -168,7 +169,8 @@ namespace Kiln.Tests
 
         static void StructsMatchHeader()
         {
-            var pattern = new Regex(@"struct\s+(?<name>\w+)\s*\{(?<body>[^}]*)\}\s*;");
+            // "struct Name { ... };" or C's "typedef struct Name { ... } Name;".
+            var pattern = new Regex(@"struct\s+(?<name>\w+)\s*\{(?<body>[^}]*)\}\s*\w*\s*;");
             var names = new List<string>();
             foreach (Match m in pattern.Matches(HeaderText()))
             {

@@ -67,7 +67,12 @@ void dilate(int32_t* map, int32_t res, int32_t radius, int32_t mask, Mark mark) 
         [&](std::vector<uint8_t>& flags, int64_t r) {
             const int32_t row = static_cast<int32_t>(r);
             const int32_t* cells = map + static_cast<size_t>(row) * line;
-            for (int32_t col = 0; col < res; ++col) flags[col] = (cells[col] & mask) != 0;
+            uint8_t any = 0;
+            for (int32_t col = 0; col < res; ++col) {
+                flags[col] = (cells[col] & mask) != 0;
+                any |= flags[col];
+            }
+            if (any == 0) return;  // no window of the line holds a flag
             detail::slide_windows<1>(flags.data(), res, 1, radius, [&](int32_t, int32_t col) { mark(col, row); });
         });
 
@@ -78,12 +83,17 @@ void dilate(int32_t* map, int32_t res, int32_t radius, int32_t mask, Mark mark) 
         [&](std::vector<uint8_t>& flags, int64_t block) {
             const int32_t col0 = static_cast<int32_t>(block) * W;
             const int32_t width = std::min(W, res - col0);
+            uint8_t any = 0;
             for (int32_t row = 0; row < res; ++row) {
                 const int32_t* cells = map + static_cast<size_t>(row) * line + col0;
                 uint8_t* f = flags.data() + static_cast<size_t>(row) * W;
-                for (int32_t c = 0; c < width; ++c) f[c] = (cells[c] & mask) != 0;
+                for (int32_t c = 0; c < width; ++c) {
+                    f[c] = (cells[c] & mask) != 0;
+                    any |= f[c];
+                }
                 for (int32_t c = width; c < W; ++c) f[c] = 0;
             }
+            if (any == 0) return;
             detail::slide_windows<W>(flags.data(), res, width, radius,
                                      [&](int32_t c, int32_t row) { mark(col0 + c, row); });
         });

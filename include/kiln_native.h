@@ -264,8 +264,10 @@ enum {
 // span of 0..1); mapSize/mapOffset give the stamp frame around `center` in
 // local units; worldToLocal must be the inverse of localToWorld (not checked).
 // Colour stamps have 4 bytes a texel (RGBA); height stamps hold a 16-bit
-// height in bytes 0 (low) and 2 (high); stamp resolutions are at least 3 and
-// their outer ring is never read. Monuments fade over a noisy ring of width
+// height in bytes 0 (low) and 2 (high); a stamp's outer ring is never read.
+// A call given a world or input map resolution below 1, or a stamp resolution
+// below 3 (no inside), returns at once and touches nothing (the blend stamp's
+// only counts when it is given). Monuments fade over a noisy ring of width
 // `fade` inside `radius`; mountains fade with their surface height up to
 // `fadeHeight` above their origin. A mirroring transform visits nothing,
 // unless the clamped footprint is flat (pressed onto one edge of the world).

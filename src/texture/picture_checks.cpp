@@ -104,7 +104,13 @@ bool gif_holds(std::span<const uint8_t> file) {
             if (local & 0x80) in.skip(3u * (2u << (local & 7)));
             in.u8();  // code size
             uint64_t data = 0;
-            for (uint32_t n = in.u8(); n != 0 && in.ok(); n = in.u8()) data += std::min<uint64_t>(n, in.remaining());
+            // A frame cut short is the decoder's to read as zeros; only what
+            // the file holds counts.
+            for (uint32_t n = in.u8(); n != 0 && in.ok(); n = in.u8()) {
+                const uint64_t held = std::min<uint64_t>(n, in.remaining());
+                data += held;
+                in.skip(held);
+            }
             const uint64_t codes = ceil_div(w * h, kLzwMaxPixelsPerCode);
             return codes * kLzwMinCodeBits <= data * 8;
         }

@@ -27,7 +27,9 @@ constexpr std::array<std::uint8_t, kCornerHashSize> make_corner_hash() {
     return table;
 }
 
-alignas(64) inline constexpr std::array<std::uint8_t, kCornerHashSize> kCornerHash = make_corner_hash();
+// Defined in corner_hash.cpp (GCC builds it at compile time; clang's constant
+// evaluator gives up on 65536 entries and fills it as the library loads).
+extern const std::array<std::uint8_t, kCornerHashSize> kCornerHash;
 
 }  // namespace noise
 

@@ -1,12 +1,14 @@
-#include "terrain/topology_pipeline.h"
+#include "topology/topology_pipeline.h"
 
-#include "common/grid_sampling.h"
-#include "terrain/dilate.h"
-#include "terrain/fill_region.h"
-#include "terrain/topology_classify.h"
-#include "threading/parallel_for.h"
+#include "terrain/height_levels.h"
+#include "terrain/height_lookup.h"
+#include "terrain/texel_frame.h"
+#include "topology/dilate.h"
+#include "topology/fill_region.h"
+#include "topology/topology_classify.h"
+#include "threading/parallel_claim.h"
 
-namespace terrain {
+namespace topology {
 namespace {
 
 // One dilation of the pipeline: cells within `radius` of a cell holding any
@@ -35,23 +37,21 @@ constexpr Dilation kShoreNearMainland{4, TOPOLOGY_MAINLAND, TOPOLOGY_LAKESIDE | 
 
 // Shallow water: strictly between these normalised heights.
 constexpr float kShallowLow = 0.495f;
-constexpr float kWaterLine = 0.5f;
 
-// Calls f(value, col, row) for every cell, spread over the cell indices.
+// Calls f(value, col, row) for every cell, spread over the rows.
 template <typename F>
 void for_each_cell(const TopologyJob& job, F f) {
-    const int64_t res = job.res;
-    threading::parallel_for(int64_t{0}, res * res, [&](int64_t i) {
-        const int32_t row = static_cast<int32_t>(i / res);
-        const int32_t col = static_cast<int32_t>(i % res);
-        f(job.topology[i], col, row);
+    const int32_t res = job.res;
+    threading::parallel_claim(res, [&](int64_t row) {
+        int32_t* values = job.topology + row * res;
+        for (int32_t col = 0; col < res; ++col) f(values[col], col, static_cast<int32_t>(row));
     });
 }
 
 void classify(const TopologyJob& job) {
-    for_each_cell(job, [&](int32_t& value, int32_t col, int32_t row) {
-        value = classify_topology_cell(job, col, row, value);
-    });
+    threading::parallel_claim(
+        job.res, [&job] { return ClassifyRow(job.res); },
+        [&job](ClassifyRow& row, int64_t z) { row.classify(job, static_cast<int32_t>(z)); });
 }
 
 // Water 4-connected to the map corner becomes ocean; the rest stays lake.
@@ -76,9 +76,9 @@ void convert_lake_fields(const TopologyJob& job) {
 
 void mark_shallow_water(const TopologyJob& job) {
     for_each_cell(job, [&](int32_t& value, int32_t col, int32_t row) {
-        const float h =
-            get_height(job.height, job.heightRes, kiln::texel_centre(col, job.res), kiln::texel_centre(row, job.res));
-        if (!(kShallowLow < h && h < kWaterLine)) return;
+        const terrain::TexelFrame f = terrain::texel_frame(col, row, job.res, job.size);
+        const float h = get_height(job.height, job.heightRes, f.u, f.v);
+        if (!(kShallowLow < h && h < terrain::kWaterLine)) return;
         if ((value & TOPOLOGY_OCEAN) != 0) value |= TOPOLOGY_OCEANSIDE;
         if ((value & TOPOLOGY_LAKE) != 0) value |= TOPOLOGY_LAKESIDE;
     });
@@ -120,4 +120,4 @@ const std::array<TopologyStage, 15> kTopologyStages = {{
     {"shore_near_mainland", dilation<kShoreNearMainland>},
 }};
 
-}  // namespace terrain
+}  // namespace topology

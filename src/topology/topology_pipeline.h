@@ -4,9 +4,9 @@
 
 #include <array>
 
-#include "terrain/topology_job.h"
+#include "topology/topology_job.h"
 
-namespace terrain {
+namespace topology {
 
 struct TopologyStage {
     const char* name;
@@ -15,4 +15,4 @@ struct TopologyStage {
 
 extern const std::array<TopologyStage, 15> kTopologyStages;
 
-}  // namespace terrain
+}  // namespace topology

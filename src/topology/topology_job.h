@@ -8,7 +8,7 @@
 #include "kiln_native.h"
 #include "terrain/climate_gradients.h"
 
-namespace terrain {
+namespace topology {
 
 struct TopologyJob {
     int32_t* topology;
@@ -18,9 +18,7 @@ struct TopologyJob {
     int32_t heightRes;
     uint8_t* biome;
     int32_t biomeRes;
-    // Directions of the band gradient (bandAngle) and the climate gradient.
-    Direction band;
-    Direction climate;
+    terrain::Gradients gradients;
 };
 
 // Takes the cosine and sine of each angle (degrees) once.
@@ -31,4 +29,4 @@ inline int32_t& topology_cell(const TopologyJob& job, int32_t col, int32_t row) 
     return job.topology[static_cast<size_t>(row) * static_cast<size_t>(job.res) + static_cast<size_t>(col)];
 }
 
-}  // namespace terrain
+}  // namespace topology

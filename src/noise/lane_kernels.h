@@ -13,7 +13,9 @@
 //
 // V provides the types F (float lanes), I (int32 lanes), M (lane mask) and
 //   kLanes, load(const float*), store(float*, F),
-//   corner_gradient(ci, cj, gx, gy): the gradient of each lane's 2-D corner;
+//   cell_gradients(i, j, upper, gx, gy): the gradients of the corners (i, j),
+//   (i+1, j+1) and the middle one ((i, j+1) where upper is -1, else
+//   (i+1, j)) as gx[0..2], gy[0..2], read from kCellHash;
 // and, found by argument-dependent lookup: F(float) and I(int) broadcasts,
 // + - * / and unary - on F, < and > on F giving M, + and - on I,
 // select(m, a, b) (a where m), to_float(I), truncate(F) (cvttps2dq: INT32_MIN
@@ -58,15 +60,14 @@ struct Corner {
 };
 
 template <class V>
-KILN_LANE_INLINE Corner<V> corner(typename V::F x, typename V::F y, typename V::I ci, typename V::I cj) {
+KILN_LANE_INLINE Corner<V> corner(typename V::F x, typename V::F y, typename V::I ci, typename V::I cj,
+                                  typename V::F gx, typename V::F gy) {
     using F = typename V::F;
     const F tc = to_float(ci + cj) * F(kUnskew);
     const F dx = (x - to_float(ci)) + tc;
     const F dy = (y - to_float(cj)) + tc;
     const F r = (F(kFalloff2) - dx * dx) - dy * dy;
-    Corner<V> c{dx, dy, r, F(0.0f), F(0.0f)};
-    V::corner_gradient(ci, cj, c.gx, c.gy);
-    return c;
+    return {dx, dy, r, gx, gy};
 }
 
 template <class V>
@@ -89,7 +90,11 @@ KILN_LANE_INLINE Simplex<V> simplex2(typename V::F x, typename V::F y) {
     const I upper = lanes_of((xs - to_float(i)) < (ys - to_float(j)));
     const I i1 = i + I(1);
     const I j1 = j + I(1);
-    return {corner<V>(x, y, i, j), corner<V>(x, y, i1, j1), corner<V>(x, y, i1 + upper, j - upper)};
+    typename V::F gx[3];
+    typename V::F gy[3];
+    V::cell_gradients(i, j, upper, gx, gy);
+    return {corner<V>(x, y, i, j, gx[0], gy[0]), corner<V>(x, y, i1, j1, gx[1], gy[1]),
+            corner<V>(x, y, i1 + upper, j - upper, gx[2], gy[2])};
 }
 
 // Silent corners give +-0 terms, which leave the sums (all starting at +0)

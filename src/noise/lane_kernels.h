@@ -107,7 +107,8 @@ KILN_LANE_INLINE typename V::F corner_noise(const Corner<V>& c) {
 }
 
 template <class V>
-KILN_LANE_INLINE typename V::F corner_with_derivative(const Corner<V>& c, typename V::F& out_dx, typename V::F& out_dy) {
+KILN_LANE_INLINE typename V::F corner_with_derivative(const Corner<V>& c, typename V::F& out_dx,
+                                                     typename V::F& out_dy) {
     using F = typename V::F;
     const F r = positive_part(c.r);
     const F r2 = r * r;
@@ -130,7 +131,8 @@ KILN_LANE_INLINE typename V::F snoise2(typename V::F x, typename V::F y) {
 }
 
 template <class V>
-KILN_LANE_INLINE typename V::F sdnoise2(typename V::F x, typename V::F y, typename V::F& out_dx, typename V::F& out_dy) {
+KILN_LANE_INLINE typename V::F sdnoise2(typename V::F x, typename V::F y, typename V::F& out_dx,
+                                        typename V::F& out_dy) {
     using F = typename V::F;
     out_dx = F(0.0f);
     out_dy = F(0.0f);
@@ -324,7 +326,9 @@ inline void fractal_batch(const FractalParams& p, const float* x, const float* y
 
 template <class V>
 struct SnoiseKernel {
-    KILN_LANE_INLINE typename V::F operator()(typename V::F x, typename V::F y, std::size_t /*k*/) { return snoise2<V>(x, y); }
+    KILN_LANE_INLINE typename V::F operator()(typename V::F x, typename V::F y, std::size_t /*k*/) {
+        return snoise2<V>(x, y);
+    }
 };
 
 template <class V>

@@ -88,11 +88,12 @@ inline float bilinear_height(const short* height, int32_t res, const BilinearCel
     return lerp_axis(top, bottom, c.z.t);
 }
 
-// The normal of a located cell: the texel normals normal(x, z) of its four
-// corners blended and renormalised. Callers that visit many cells may hand
-// in remembered texel normals; each is a pure function of its texel.
+// The texel normals normal(x, z) of a located cell's four corners, blended;
+// bilinear_normal renormalises the blend. Callers that visit many cells may
+// hand in remembered texel normals (each is a pure function of its texel) and
+// renormalise a whole row of blends at once.
 template <typename TexelNormal>
-inline Vector3 bilinear_normal(const BilinearCell& c, TexelNormal normal) {
+inline Vector3 blended_normal(const BilinearCell& c, TexelNormal normal) {
     const Vector3 n00 = normal(c.x.i0, c.z.i0);
     const Vector3 n10 = normal(c.x.i1, c.z.i0);
     const Vector3 n01 = normal(c.x.i0, c.z.i1);
@@ -102,8 +103,12 @@ inline Vector3 bilinear_normal(const BilinearCell& c, TexelNormal normal) {
         const float b = lerp_axis(a01, a11, c.x.t);
         return lerp_axis(a, b, c.z.t);
     };
-    return normalised_or_zero({blend(n00.x, n10.x, n01.x, n11.x), blend(n00.y, n10.y, n01.y, n11.y),
-                               blend(n00.z, n10.z, n01.z, n11.z)});
+    return {blend(n00.x, n10.x, n01.x, n11.x), blend(n00.y, n10.y, n01.y, n11.y), blend(n00.z, n10.z, n01.z, n11.z)};
+}
+
+template <typename TexelNormal>
+inline Vector3 bilinear_normal(const BilinearCell& c, TexelNormal normal) {
+    return normalised_or_zero(blended_normal(c, normal));
 }
 
 }  // namespace terrain

@@ -48,6 +48,7 @@ private:
 
     TexelNormals normals_;
     std::vector<Cell> cells_;
+    std::vector<Vector3> normal_;
     std::vector<float> plains_, arid_forest_, forest_;
     terrain::PointBatch batch_;
 };

@@ -1,0 +1,91 @@
+#include "world_params.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+bool all_digits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// [+-]? (digits [. digits?] | . digits)
+bool decimal_notation(std::string_view s) {
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
+    const size_t dot = s.find('.');
+    if (dot == std::string_view::npos) return all_digits(s);
+    const std::string_view whole = s.substr(0, dot), fraction = s.substr(dot + 1);
+    if (whole.empty() && fraction.empty()) return false;
+    return (whole.empty() || all_digits(whole)) && (fraction.empty() || all_digits(fraction));
+}
+
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    return text;
+}
+
+}  // namespace
+
+std::optional<uint32_t> parse_seed(std::string_view text, std::string& why) {
+    uint64_t v = 0;
+    if (!all_digits(text) || text.size() > 10 || std::from_chars(text.begin(), text.end(), v).ec != std::errc{} ||
+        v > UINT32_MAX) {
+        why = "'" + std::string(text) + "' is not a whole number from 0 to 4294967295";
+        return std::nullopt;
+    }
+    return static_cast<uint32_t>(v);
+}
+
+std::optional<int> parse_int(std::string_view text, int min, int max, std::string& why) {
+    int64_t v = 0;
+    const bool digits = all_digits(text) && text.size() <= 18 &&
+                        std::from_chars(text.begin(), text.end(), v).ec == std::errc{};
+    if (!digits || v < min || v > max) {
+        why = "'" + std::string(text) + "' is not a whole number from " + std::to_string(min) + " to " +
+              std::to_string(max);
+        return std::nullopt;
+    }
+    return static_cast<int>(v);
+}
+
+std::optional<float> parse_float(std::string_view text, float min, float max, std::string& why) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);  // from_chars takes no '+'
+    float v = 0.0f;
+    bool ok = decimal_notation(text);
+    if (ok) {
+        const auto [end, ec] = std::from_chars(digits.begin(), digits.end(), v, std::chars_format::fixed);
+        ok = ec == std::errc{} && end == digits.end();
+    }
+    if (!ok || !(v >= min && v <= max)) {
+        why = "'" + std::string(text) + "' is not a decimal number from " + number(min) + " to " + number(max);
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<bool> parse_flag(std::string_view text, std::string& why) {
+    if (text == "1" || text == "true") return true;
+    if (text == "0" || text == "false") return false;
+    why = "'" + std::string(text) + "' is not 0, 1, false or true";
+    return std::nullopt;
+}
+
+std::string describe_ranges(int max_res) {
+    return "  seed           whole number, 0 to 4294967295\n"
+           "  size           world width and depth in metres, " +
+           number(kMinSize) + " to " + number(kMaxSize) +
+           "\n"
+           "  res            texels along each side of every map, " +
+           std::to_string(kMinRes) + " to " + std::to_string(max_res) +
+           "\n"
+           "  band angle     degrees, " +
+           number(kMinAngle) + " to " + number(kMaxAngle) +
+           "\n"
+           "  climate angle  degrees, " +
+           number(kMinAngle) + " to " + number(kMaxAngle) + "\n";
+}

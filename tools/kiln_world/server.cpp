@@ -126,6 +126,12 @@ int serve(const Options& o) {
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
 
     httplib::Server server;
+    // A restarted viewer may take its port back at once, but never share it
+    // with a running one (httplib's default also sets SO_REUSEPORT).
+    server.set_socket_options([](int sock) {
+        const int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     Viewer viewer(server);
     errno = 0;
     const int port = o.port == 0 ? server.bind_to_any_port(o.host) : (server.bind_to_port(o.host, o.port) ? o.port : -1);

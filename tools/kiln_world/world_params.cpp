@@ -28,28 +28,34 @@ std::string number(double v) {
     return text;
 }
 
-}  // namespace
-
-std::optional<uint32_t> parse_seed(std::string_view text, std::string& why) {
-    uint64_t v = 0;
-    if (!all_digits(text) || text.size() > 10 || std::from_chars(text.begin(), text.end(), v).ec != std::errc{} ||
-        v > UINT32_MAX) {
-        why = "'" + std::string(text) + "' is not a whole number from 0 to 4294967295";
-        return std::nullopt;
-    }
-    return static_cast<uint32_t>(v);
+// "'TEXT' is not a whole number (accepted: 1 to 4096)" and the like.
+std::string refusal(std::string_view text, bool well_formed, const char* form, const std::string& range) {
+    return "'" + std::string(text) + "' " + (well_formed ? "is out of range" : std::string("is not ") + form) +
+           " (accepted: " + range + ")";
 }
 
-std::optional<int> parse_int(std::string_view text, int min, int max, std::string& why) {
+// Decimal digits only (at most 18, so the value fits), within [min, max].
+std::optional<int64_t> parse_int_in(std::string_view text, int64_t min, int64_t max, std::string& why) {
     int64_t v = 0;
     const bool digits = all_digits(text) && text.size() <= 18 &&
                         std::from_chars(text.begin(), text.end(), v).ec == std::errc{};
     if (!digits || v < min || v > max) {
-        why = "'" + std::string(text) + "' is not a whole number from " + std::to_string(min) + " to " +
-              std::to_string(max);
+        why = refusal(text, digits, "a whole number", std::to_string(min) + " to " + std::to_string(max));
         return std::nullopt;
     }
-    return static_cast<int>(v);
+    return v;
+}
+
+}  // namespace
+
+std::optional<uint32_t> parse_seed(std::string_view text, std::string& why) {
+    const auto v = parse_int_in(text, 0, UINT32_MAX, why);
+    return v ? std::optional<uint32_t>(static_cast<uint32_t>(*v)) : std::nullopt;
+}
+
+std::optional<int> parse_int(std::string_view text, int min, int max, std::string& why) {
+    const auto v = parse_int_in(text, min, max, why);
+    return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
 }
 
 std::optional<float> parse_float(std::string_view text, float min, float max, std::string& why) {
@@ -62,7 +68,7 @@ std::optional<float> parse_float(std::string_view text, float min, float max, st
         ok = ec == std::errc{} && end == digits.end();
     }
     if (!ok || !(v >= min && v <= max)) {
-        why = "'" + std::string(text) + "' is not a decimal number from " + number(min) + " to " + number(max);
+        why = refusal(text, ok, "a decimal number such as -12.5", number(min) + " to " + number(max));
         return std::nullopt;
     }
     return v;

@@ -26,8 +26,9 @@ inline constexpr int kMinRes = 1, kMaxRes = 1 << 20;
 inline constexpr int kMaxServedRes = 4096;
 
 // Each parser accepts exactly its form and nothing else, so "512.5", "0x200",
-// "1e3", "inf" or " 7" never pass as a resolution. On failure `why` says what
-// was wrong with the text, including the accepted range.
+// "1e3", "inf" or " 7" never pass as a resolution. On failure `why` says
+// whether the form or the range was wrong, and the accepted range:
+// "'512.5' is not a whole number (accepted: 1 to 4096)".
 // Unsigned decimal digits only, 0 to 4294967295.
 std::optional<uint32_t> parse_seed(std::string_view text, std::string& why);
 // Decimal digits only, within [min, max].

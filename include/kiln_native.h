@@ -19,44 +19,67 @@
 // Threads: each generator and transfer starts its own workers and joins them
 // before returning. Call one export at a time per thread; the noise exports and
 // the terrain masks may run concurrently, but not with init_terrain_utils.
+//
+// C programs can include this header too; they see everything but the
+// terrain utilities and RasterizeTriangle, which have C++ linkage.
 #ifndef KILN_NATIVE_H
 #define KILN_NATIVE_H
 
+#ifdef __cplusplus
 #include <cstdint>
+#else
+#include <stdbool.h>
+#include <stdint.h>
+#endif
 
-struct Vector2 {
+// The interface version that KilnNative_VersionCheck accepts; it changes only
+// when an export's arguments or meaning change.
+#define KILN_NATIVE_INTERFACE_VERSION 5
+
+// The library's release, MAJOR * 10000 + MINOR * 100 + PATCH.
+#define KILN_NATIVE_VERSION_MAJOR 1
+#define KILN_NATIVE_VERSION_MINOR 0
+#define KILN_NATIVE_VERSION_PATCH 0
+#define KILN_NATIVE_VERSION \
+    (KILN_NATIVE_VERSION_MAJOR * 10000 + KILN_NATIVE_VERSION_MINOR * 100 + KILN_NATIVE_VERSION_PATCH)
+
+typedef struct Vector2 {
     float x, y;
-};
-struct Vector2i {
+} Vector2;
+typedef struct Vector2i {
     int32_t x, y;
-};
-struct Vector3 {
+} Vector2i;
+typedef struct Vector3 {
     float x, y, z;
-};
-struct Point2D {
+} Vector3;
+typedef struct Point2D {
     int32_t x, y;
-};
+} Point2D;
 // A 4x4 transform in column order; mRC is row R, column C. A point p maps to
 // x' = ((m00 * p.x + m01 * p.y) + m02 * p.z) + m03, likewise y' and z'.
-struct Matrix4 {
+typedef struct Matrix4 {
     float m00, m10, m20, m30;
     float m01, m11, m21, m31;
     float m02, m12, m22, m32;
     float m03, m13, m23, m33;
-};
+} Matrix4;
 
 // ---------------------------------------------------------------------------
 // Frame
 // ---------------------------------------------------------------------------
+#ifdef __cplusplus
 extern "C" {
+#endif
 // True exactly when `version` is this library's interface version, 5.
 bool KilnNative_VersionCheck(int version);
 // Always false: the library never relies on SSE4.1.
-bool CPU_SupportsSSE41();
+bool CPU_SupportsSSE41(void);
 // (ru_idrss + ru_isrss) * 1024 of this process, in bytes. Linux leaves both
 // fields at zero, so this is 0 there.
-int64_t System_GetMemoryUsage();
+int64_t System_GetMemoryUsage(void);
+#ifdef __cplusplus
 }
+#endif
 
 // ---------------------------------------------------------------------------
 // Noise. Simplex noise in one and two dimensions and thirteen fractal sums,
@@ -64,7 +87,9 @@ int64_t System_GetMemoryUsage();
 // any thread. Results stay within about +-1 for the primitives; the derivative
 // outputs are mandatory and always written. Coordinates must fit in int32.
 // ---------------------------------------------------------------------------
+#ifdef __cplusplus
 extern "C" {
+#endif
 float snoise1_32(float x);
 float snoise2_32(float x, float y);
 // Writes the derivative of the unscaled sum (the noise is scaled by 65/27).
@@ -131,7 +156,9 @@ double sharp_warp_64(int octaves, double x, double y, double frequency, double a
                      double gain, double warp);
 double jordan_64(int octaves, double x, double y, double frequency, double amplitude, double lacunarity,
                  double gain, double warp, double damp, double damp_scale);
+#ifdef __cplusplus
 }
+#endif
 
 // ---------------------------------------------------------------------------
 // Terrain utilities (C++ linkage: exported under these mangled signatures).
@@ -139,6 +166,7 @@ double jordan_64(int octaves, double x, double y, double frequency, double ampli
 // the masks are normalised heights. The masks read the offsets that
 // init_terrain_utils stored last (all 0 before its first call).
 // ---------------------------------------------------------------------------
+#ifdef __cplusplus
 // Stores size.x and eight noise offsets drawn from `seed`. generate_height
 // calls it; the splat and topology generators rely on it having run.
 void init_terrain_utils(Vector3 size, unsigned int seed);
@@ -164,13 +192,16 @@ float get_height(short* height, int res, float u, float v);
 Vector3 get_normal(short* height, int res, Vector3 size, int x, int z);
 // The four surrounding texel normals interpolated at (u, v) and renormalised.
 Vector3 get_normal(short* height, int res, Vector3 size, float u, float v);
+#endif
 
 // ---------------------------------------------------------------------------
 // Generators. Call them in this order for one world: height, biome, topology,
 // splat. A `res` below 1 writes nothing. Input maps may have their own
 // resolutions (at least 1). Angles are in degrees.
 // ---------------------------------------------------------------------------
+#ifdef __cplusplus
 extern "C" {
+#endif
 // Fills res * res heights; calls init_terrain_utils(size, seed) first. Only
 // position.y is read (it places the water-line band).
 void generate_height(int16_t* height, int res, uint32_t seed, Vector3 position, Vector3 size, float bandAngle,
@@ -188,10 +219,16 @@ void generate_splat(uint8_t* splat, int res, uint32_t seed, Vector3 position, Ve
 void generate_topology(int32_t* topology, int res, uint32_t seed, Vector3 position, Vector3 size,
                        int16_t* height, int heightRes, uint8_t* biome, int biomeRes, float bandAngle,
                        float climateAngle);
+#ifdef __cplusplus
 }
+#endif
 
-// Topology bits.
+// Topology bits (in C, a plain enum of the same values).
+#ifdef __cplusplus
 enum : int32_t {
+#else
+enum {
+#endif
     TOPOLOGY_FIELD = 0x00000001,
     TOPOLOGY_CLIFF = 0x00000002,
     TOPOLOGY_HIGHLAND = 0x00000004,
@@ -227,8 +264,10 @@ enum : int32_t {
 // span of 0..1); mapSize/mapOffset give the stamp frame around `center` in
 // local units; worldToLocal must be the inverse of localToWorld (not checked).
 // Colour stamps have 4 bytes a texel (RGBA); height stamps hold a 16-bit
-// height in bytes 0 (low) and 2 (high); stamp resolutions are at least 3 and
-// their outer ring is never read. Monuments fade over a noisy ring of width
+// height in bytes 0 (low) and 2 (high); a stamp's outer ring is never read.
+// A call given a world or input map resolution below 1, or a stamp resolution
+// below 3 (no inside), returns at once and touches nothing (the blend stamp's
+// only counts when it is given). Monuments fade over a noisy ring of width
 // `fade` inside `radius`; mountains fade with their surface height up to
 // `fadeHeight` above their origin. A mirroring transform visits nothing,
 // unless the clamped footprint is flat (pressed onto one edge of the world).
@@ -236,7 +275,9 @@ enum : int32_t {
 // placements (a degenerate transform) stay on the map: corners and stamp
 // positions are clamped, and a texel whose weight is not a number is skipped.
 // ---------------------------------------------------------------------------
+#ifdef __cplusplus
 extern "C" {
+#endif
 // A null stampBlend selects the edge weight; otherwise its channel 3 is the
 // weight and `fade` is not read.
 void transfer_monument_height(int16_t* height, int res, uint8_t* stampHeight, int stampHeightRes,
@@ -290,7 +331,9 @@ void transfer_mountain_topology(int32_t* topology, int res, int16_t* height, int
                                 Vector3 mapOffset, Matrix4 localToWorld, Matrix4 worldToLocal, Vector3 center,
                                 float fadeHeight, int32_t* stampTopology, int stampTopologyRes,
                                 int32_t topologyMask);
+#ifdef __cplusplus
 }
+#endif
 
 // ---------------------------------------------------------------------------
 // Textures. On success the out-parameters receive a buffer (release it with
@@ -302,7 +345,9 @@ void transfer_mountain_topology(int32_t* topology, int res, int16_t* height, int
 // cannot be had) nothing is written or allocated: preset *data to null and
 // test it.
 // ---------------------------------------------------------------------------
+#ifdef __cplusplus
 extern "C" {
+#endif
 void load_texture_from_file(const char* path, uint8_t** data, int* size, int* width, int* height,
                             int* channels, bool normalMap, bool dither, bool highQuality);
 // Releases *data if it is not null and sets it to null; safe to call twice.
@@ -315,7 +360,9 @@ void save_texture_to_cache(const char* path, const uint8_t* data, int size, int 
 // buffer, still to be freed); a negative size field fails like a missing file.
 void load_texture_from_cache(const char* path, uint8_t** data, int* size, int* width, int* height,
                              int* channels);
+#ifdef __cplusplus
 }
+#endif
 
 // ---------------------------------------------------------------------------
 // Water interaction rasterizer. Bind a source image and a tiled target, then
@@ -324,14 +371,14 @@ void load_texture_from_cache(const char* path, uint8_t** data, int* size, int* w
 // job). The bindings borrow the records and buffers until rebound. Draw from
 // one thread at a time; calls before both bindings exist do nothing.
 // ---------------------------------------------------------------------------
-struct WaterRasterImage {
+typedef struct WaterRasterImage {
     int32_t width;     // texel columns, and the byte distance to the next row
     int32_t height;    // texel rows
     int32_t maxX;      // largest column sampling may read
     int32_t maxY;      // largest row sampling may read
     int32_t rowShift;  // 1 << rowShift == width
-};
-struct WaterRasterTarget {
+} WaterRasterImage;
+typedef struct WaterRasterTarget {
     int32_t stride;  // bytes between pixel rows
     int32_t reserved0;
     int32_t maxCoord;  // largest fixed-point (8 fractional bits) coordinate drawn
@@ -344,9 +391,11 @@ struct WaterRasterTarget {
     int32_t tileShift;    // pixel (px, py) lies in tile (px >> tileShift, py >> tileShift)
     int32_t tilesPerRow;  // tile index = ty * tilesPerRow + tx
     int32_t maxTile;      // largest tile coordinate on both axes
-};
+} WaterRasterTarget;
 
+#ifdef __cplusplus
 extern "C" {
+#endif
 void Water_RasterBindImage(WaterRasterImage* image, uint8_t* texels);
 void Water_RasterBindTarget(WaterRasterTarget* target, uint8_t* pixels, uint8_t* tileMask, int16_t* tileList,
                             int32_t* tileCount);
@@ -356,11 +405,15 @@ void Water_RasterBindTarget(WaterRasterTarget* target, uint8_t* pixels, uint8_t*
 void Water_RasterInteraction(Vector2 position, Vector2 scale, float rotation, float strength, float secondary);
 // Zeroes `length` bytes at buffer + offset, `rows` times, `stride` apart.
 void Water_RasterClearTile(uint8_t* buffer, int offset, int stride, int length, int rows);
+#ifdef __cplusplus
 }
+#endif
 // Draws one counter-clockwise triangle (y up) of fixed-point (8-bit fraction)
 // vertices with texel-centred texture coordinates; always marks the tiles of
 // its bounding box. Exported under its mangled name.
+#ifdef __cplusplus
 void RasterizeTriangle(Point2D p0, Point2D p1, Point2D p2, Vector2 uv0, Vector2 uv1, Vector2 uv2,
                        unsigned char strength, unsigned char secondary);
+#endif
 
 #endif

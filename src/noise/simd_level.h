@@ -17,6 +17,11 @@ std::vector<SimdLevel> supported_simd_levels();
 
 const char* simd_level_name(SimdLevel level);
 
+// The level a KILN_SIMD value selects on a processor whose best level is
+// `best`: the named level, or `best` if that is lower; `best` for a null
+// (unset) or unknown value. Names are scalar, sse2, avx2 and avx512.
+SimdLevel capped_simd_level(const char* value, SimdLevel best);
+
 // Test hook: caps the level for its lifetime (process-wide; not for use while
 // another thread computes noise).
 class ScopedSimdLevel {

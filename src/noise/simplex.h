@@ -5,22 +5,14 @@
 // written once over the arithmetic type (float or double). Every operation is
 // rounded once, in the order written; the results are defined bit for bit.
 
+#include "noise/lattice.h"
 #include "noise/simplex_tables.h"
 
 namespace noise {
 
-// Cell index: trunc(v), minus 1 when v < 0, so a negative integer v lands in
-// the cell below it (-2 gives -3, offset 1). The decrement wraps instead of
-// overflowing at the bottom of the int range.
-template <typename T>
-inline int fast_floor(T v) {
-    const int k = static_cast<int>(v);
-    return static_cast<int>(static_cast<unsigned>(k) - static_cast<unsigned>(v < T(0)));
-}
-
 // Both hashes mask the low bits of the two's-complement index.
 inline int hash1(int i) { return kPermutation[i & 255] & 1; }
-inline int hash2(int ci, int cj) { return kPermutation[(kPermutation[ci & 255] + cj) & 255] & 7; }
+inline int hash2(int ci, int cj) { return kPermutation[wrapping_add(kPermutation[ci & 255], cj) & 255] & 7; }
 
 // One 1-D corner c of the cell around x: its offset, falloff and gradient.
 template <typename T>
@@ -49,7 +41,7 @@ struct Corner2 {
 
 template <typename T>
 inline Corner2<T> corner2(T x, T y, int ci, int cj) {
-    const T tc = T(ci + cj) * SimplexConstants<T>::kUnskew;
+    const T tc = T(wrapping_add(ci, cj)) * SimplexConstants<T>::kUnskew;
     const T dx = (x - T(ci)) + tc;
     const T dy = (y - T(cj)) + tc;
     const T r = (SimplexTables<T>::kFalloff2 - dx * dx) - dy * dy;
@@ -74,9 +66,9 @@ inline Simplex2<T> simplex2(T x, T y) {
     const int i = fast_floor(xs);
     const int j = fast_floor(ys);
     const int upper = (xs - T(i)) < (ys - T(j)) ? 1 : 0;
-    const int mi = i + (1 - upper);
-    const int mj = j + upper;
-    return {corner2(x, y, i, j), corner2(x, y, i + 1, j + 1), corner2(x, y, mi, mj)};
+    const int mi = wrapping_add(i, 1 - upper);
+    const int mj = wrapping_add(j, upper);
+    return {corner2(x, y, i, j), corner2(x, y, wrapping_add(i, 1), wrapping_add(j, 1)), corner2(x, y, mi, mj)};
 }
 
 // A corner contributes only while its falloff is strictly positive. Clamping
@@ -127,7 +119,7 @@ template <typename T>
 inline T snoise1(T x) {
     const int i = fast_floor(x);
     const T a = corner1_noise(corner1(x, i));
-    const T b = corner1_noise(corner1(x, i + 1));
+    const T b = corner1_noise(corner1(x, wrapping_add(i, 1)));
     return ((T(0) + a) + b) * SimplexConstants<T>::kScale1;
 }
 
@@ -137,7 +129,7 @@ inline T sdnoise1(T x, T* out_dx) {
     *out_dx = T(0);
     const int i = fast_floor(x);
     const T a = corner1_with_derivative(corner1(x, i), out_dx);
-    const T b = corner1_with_derivative(corner1(x, i + 1), out_dx);
+    const T b = corner1_with_derivative(corner1(x, wrapping_add(i, 1)), out_dx);
     return ((T(0) + a) + b) * SimplexConstants<T>::kScale1;
 }
 

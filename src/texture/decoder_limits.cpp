@@ -1,28 +1,30 @@
 #include "texture/decoder_limits.h"
 
+#include <climits>
+
 #include <stb/stb_image.h>
 
-#include "texture/file_handle.h"
+#include "texture/picture_checks.h"
 
 namespace texture {
 
-namespace {
+bool decoder_may_take(std::span<const uint8_t> file) {
+    // The decoder takes the length as an int.
+    if (file.empty() || file.size() > static_cast<size_t>(INT_MAX)) return false;
+    const int length = static_cast<int>(file.size());
+    const PictureFormat format = picture_format(file);
+    // Structures the decoder mishandles are refused before any stb call,
+    // since its header readers would meet them too.
+    if (format == PictureFormat::Jpeg && !jpeg_is_sound(file)) return false;
+    if (format == PictureFormat::Hdr && !hdr_is_sound(file)) return false;
+    if (format == PictureFormat::Pnm && stbi_is_16_bit_from_memory(file.data(), length)) return false;
 
-// Binary grey map and pixel map signatures.
-constexpr char kPnmMagic = 'P';
-constexpr char kGreyMap = '5';
-constexpr char kPixelMap = '6';
-
-}  // namespace
-
-bool is_16_bit_pnm(const char* path) {
-    const File file(std::fopen(path, "rb"));
-    if (!file) return false;
-    char magic[2] = {};
-    if (std::fread(magic, 1, sizeof magic, file.get()) != sizeof magic) return false;
-    if (magic[0] != kPnmMagic || (magic[1] != kGreyMap && magic[1] != kPixelMap)) return false;
-    std::rewind(file.get());
-    return stbi_is_16_bit_from_file(file.get()) != 0;
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    if (!stbi_info_from_memory(file.data(), length, &width, &height, &channels)) return false;
+    if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide) return false;
+    return holds_announced_picture(format, file, width, height);
 }
 
 }  // namespace texture

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <memory>
 #include <new>
+#include <optional>
+#include <vector>
 
 #include <stb/stb_dxt.h>
 #include <stb/stb_image.h>
@@ -13,6 +15,7 @@
 #include "kiln_native.h"
 #include "texture/block_compress.h"
 #include "texture/decoder_limits.h"
+#include "texture/regular_file.h"
 #include "texture/texture_levels.h"
 #include "threading/parallel_for.h"
 
@@ -111,11 +114,16 @@ bool compress_levels(const uint8_t* decoded, int w, int h, int width, int height
 extern "C" void load_texture_from_file(const char* path, uint8_t** data, int* size, int* width, int* height,
                                        int* channels, bool normalMap, bool dither, bool highQuality) {
     stbi_set_flip_vertically_on_load(1);
-    if (texture::is_16_bit_pnm(path)) return;
+    // The file is read once; every check and the decode see those bytes, so
+    // a file swapped in between cannot slip past the checks.
+    std::optional<std::vector<uint8_t>> file = texture::read_regular_file(path, INT_MAX);
+    if (!file || !texture::decoder_may_take(*file)) return;
     int w = 0;
     int h = 0;
     int file_channels = 0;
-    const DecodedImage decoded(stbi_load(path, &w, &h, &file_channels, kRgbaChannels));
+    const DecodedImage decoded(stbi_load_from_memory(file->data(), static_cast<int>(file->size()), &w, &h,
+                                                     &file_channels, kRgbaChannels));
+    file.reset();
     // Some decoders accept headers with a side of 0; such an image has no
     // texels to build levels from and fails like an undecodable file.
     if (!decoded || w <= 0 || h <= 0) return;

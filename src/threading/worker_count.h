@@ -1,16 +1,26 @@
 // Worker counts of the parallel helpers.
 #pragma once
 
-#include <thread>
+#include <optional>
+#include <string_view>
 
 namespace threading {
 
-// The count a call site uses: the hardware thread count, or 8 when the
-// platform reports none. Each call site keeps its own copy, read once.
-inline unsigned hardware_worker_count() {
-    const unsigned hardware = std::thread::hardware_concurrency();
-    return hardware == 0 ? 8u : hardware;
-}
+// CPUs this process may run on: those of its affinity mask, fewer where a
+// cgroup CPU quota allows less, at least 1. nullopt when the mask cannot be
+// read.
+std::optional<unsigned> usable_cpu_count();
+
+// Whole CPUs a cgroup quota grants, ceil(quota / period), at least 1: from the
+// cgroup v2 cpu.max text ("200000 100000"; "max 100000" is no limit) or the
+// v1 pair cpu.cfs_quota_us / cpu.cfs_period_us (a quota of -1 is no limit).
+// nullopt when there is no limit or the text is not understood.
+std::optional<unsigned> quota_cpus_v2(std::string_view cpu_max);
+std::optional<unsigned> quota_cpus_v1(std::string_view quota_us, std::string_view period_us);
+
+// The count a call site uses: the usable CPUs, or 8 when the platform reports
+// none. Each call site keeps its own copy, read once.
+unsigned hardware_worker_count();
 
 // Tests replace every call site's count for a scope, so that results can be
 // compared across worker counts; 0 means no override.

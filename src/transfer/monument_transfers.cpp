@@ -18,6 +18,8 @@ void transfer_monument_height(int16_t* height, int res, uint8_t* stampHeight, in
                               uint8_t* stampBlend, int stampBlendRes, Vector3 position, Vector3 size,
                               Vector3 mapSize, Vector3 mapOffset, Matrix4 localToWorld, Matrix4 worldToLocal,
                               Vector3 center, float radius, float fade) {
+    if (!transfer::usable_map(res) || !transfer::usable_stamp(stampHeightRes)) return;
+    if (stampBlend != nullptr && !transfer::usable_stamp(stampBlendRes)) return;
     const Placement p{position, size, mapSize, mapOffset, localToWorld, worldToLocal, center};
     transfer::walk_footprint(p, radius, radius, res, [&](const TexelFrame& t) {
         const float w = stampBlend == nullptr
@@ -38,6 +40,10 @@ void transfer_monument_splat(uint8_t* splat, int res, int16_t* height, int heigh
                              float fade, uint8_t* stampSplat0, int stampSplat0Res, uint8_t* stampSplat1,
                              int stampSplat1Res, uint32_t channelMask) {
     if ((channelMask & transfer::kSplatChannelBits) == 0) return;
+    if (!transfer::usable_maps({res, heightRes, topologyRes}) ||
+        !transfer::usable_stamps({stampSplat0Res, stampSplat1Res})) {
+        return;
+    }
     const Placement p{position, size, mapSize, mapOffset, localToWorld, worldToLocal, center};
     const transfer::TerrainSurface terrain{height, heightRes, size};
     const transfer::SplatStamps stamps{stampSplat0, stampSplat0Res, stampSplat1, stampSplat1Res, channelMask};
@@ -54,6 +60,7 @@ void transfer_monument_biome(uint8_t* biome, int res, uint8_t* stampBiome, int s
                              Vector3 mapOffset, Matrix4 localToWorld, Matrix4 worldToLocal, Vector3 center,
                              float radius, float fade) {
     if ((channelMask & transfer::kBiomeChannelBits) == 0) return;
+    if (!transfer::usable_map(res) || !transfer::usable_stamp(stampBiomeRes)) return;
     const Placement p{position, size, mapSize, mapOffset, localToWorld, worldToLocal, center};
     transfer::walk_footprint(p, radius, radius, res, [&](const TexelFrame& t) {
         const float w = transfer::edge_weight(t, radius, fade);
@@ -65,6 +72,7 @@ void transfer_monument_biome(uint8_t* biome, int res, uint8_t* stampBiome, int s
 void transfer_monument_alpha(uint8_t* alpha, int res, uint8_t* stampAlpha, int stampAlphaRes, Vector3 position,
                              Vector3 size, Vector3 mapSize, Vector3 mapOffset, Matrix4 localToWorld,
                              Matrix4 worldToLocal, Vector3 center, float radius, float fade) {
+    if (!transfer::usable_map(res) || !transfer::usable_stamp(stampAlphaRes)) return;
     const Placement p{position, size, mapSize, mapOffset, localToWorld, worldToLocal, center};
     transfer::walk_footprint(p, radius, radius, res, [&](const TexelFrame& t) {
         const float w = transfer::edge_weight(t, radius, fade);
@@ -80,6 +88,7 @@ void transfer_monument_topology(int32_t* topology, int res, int16_t* height, int
                                 Vector3 mapOffset, Matrix4 localToWorld, Matrix4 worldToLocal, Vector3 center,
                                 float radius, float /*fade*/, int32_t* stampTopology, int stampTopologyRes,
                                 int32_t topologyMask) {
+    if (!transfer::usable_maps({res, heightRes, splatRes}) || !transfer::usable_stamp(stampTopologyRes)) return;
     const Placement p{position, size, mapSize, mapOffset, localToWorld, worldToLocal, center};
     transfer::transfer_topology_layer(p, radius, radius,
                                       {topology, res, {height, heightRes, size}, splat, splatRes, stampTopology,

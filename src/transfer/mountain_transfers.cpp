@@ -40,6 +40,7 @@ extern "C" {
 void transfer_mountain_height(int16_t* height, int res, uint8_t* stampHeight, int stampHeightRes,
                               Vector3 position, Vector3 size, Vector3 mapSize, Vector3 mapOffset,
                               Matrix4 localToWorld, Matrix4 worldToLocal, Vector3 center, float fadeHeight) {
+    if (!transfer::usable_map(res) || !transfer::usable_stamp(stampHeightRes)) return;
     const Placement p{position, size, mapSize, mapOffset, localToWorld, worldToLocal, center};
     transfer::walk_footprint(p, mapOffset.x, mapOffset.z, res, [&](const TexelFrame& t) {
         const SurfaceWeight surface = surface_weight(p, stampHeight, stampHeightRes, fadeHeight, t);
@@ -60,6 +61,9 @@ void transfer_mountain_splat(uint8_t* splat, int res, uint8_t* stampHeight, int 
                              Vector3 center, float fadeHeight, uint8_t* stampSplat1, int stampSplat1Res,
                              uint32_t channelMask) {
     if ((channelMask & transfer::kSplatChannelBits) == 0) return;
+    if (!transfer::usable_map(res) || !transfer::usable_stamps({stampHeightRes, stampSplat0Res, stampSplat1Res})) {
+        return;
+    }
     const Placement p{position, size, mapSize, mapOffset, localToWorld, worldToLocal, center};
     const transfer::SplatStamps stamps{stampSplat0, stampSplat0Res, stampSplat1, stampSplat1Res, channelMask};
     transfer::walk_footprint(p, mapOffset.x, mapOffset.z, res, [&](const TexelFrame& t) {
@@ -74,6 +78,7 @@ void transfer_mountain_biome(uint8_t* biome, int res, uint8_t* stampHeight, int 
                              Vector3 mapSize, Vector3 mapOffset, Matrix4 localToWorld, Matrix4 worldToLocal,
                              Vector3 center, float fadeHeight, uint32_t channelMask) {
     if ((channelMask & transfer::kBiomeChannelBits) == 0) return;
+    if (!transfer::usable_map(res) || !transfer::usable_stamps({stampHeightRes, stampBiomeRes})) return;
     const Placement p{position, size, mapSize, mapOffset, localToWorld, worldToLocal, center};
     transfer::walk_footprint(p, mapOffset.x, mapOffset.z, res, [&](const TexelFrame& t) {
         const float w = surface_weight(p, stampHeight, stampHeightRes, fadeHeight, t).w;
@@ -87,6 +92,7 @@ void transfer_mountain_topology(int32_t* topology, int res, int16_t* height, int
                                 Vector3 mapOffset, Matrix4 localToWorld, Matrix4 worldToLocal, Vector3 center,
                                 float /*fadeHeight*/, int32_t* stampTopology, int stampTopologyRes,
                                 int32_t topologyMask) {
+    if (!transfer::usable_maps({res, heightRes, splatRes}) || !transfer::usable_stamp(stampTopologyRes)) return;
     const Placement p{position, size, mapSize, mapOffset, localToWorld, worldToLocal, center};
     transfer::transfer_topology_layer(p, mapOffset.x, mapOffset.z,
                                       {topology, res, {height, heightRes, size}, splat, splatRes, stampTopology,

@@ -3,14 +3,25 @@
 // stamp-frame terms.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "common/grid_sampling.h"
 #include "kiln_native.h"
 #include "threading/for_each_parallel.h"
 
 namespace transfer {
+
+// Resolutions a transfer can work with: a world map needs a texel, a stamp an
+// inside (its outer ring is never read, so it needs at least 3 x 3). A call
+// given anything less returns before touching a buffer.
+inline constexpr int32_t kMinStampRes = 3;
+inline bool usable_map(int32_t res) { return res >= 1; }
+inline bool usable_stamp(int32_t N) { return N >= kMinStampRes; }
+inline bool usable_maps(std::initializer_list<int32_t> res) { return std::ranges::all_of(res, usable_map); }
+inline bool usable_stamps(std::initializer_list<int32_t> N) { return std::ranges::all_of(N, usable_stamp); }
 
 // The placement arguments every transfer takes.
 struct Placement {

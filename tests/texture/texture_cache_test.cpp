@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -47,6 +50,7 @@ TEST(TextureCache, FileHoldsHeaderFieldsThenData) {
     std::vector<uint8_t> expected = little_endian({128, 64, 4, 40});
     expected.insert(expected.end(), data.begin(), data.end());
     EXPECT_EQ(texture_test::read_bytes(path), expected);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"texture.cache"}) << "a temporary file was left";
 }
 
 TEST(TextureCache, RoundTripReturnsTheSameTexture) {
@@ -94,27 +98,97 @@ TEST(TextureCache, SavingToAnUnopenablePathDoesNothing) {
     EXPECT_TRUE(texture_test::read_bytes(path).empty());
 }
 
-TEST(TextureCache, ShortFileKeepsTheBytesItHas) {
+TEST(TextureCache, SavingNullDataWritesNothing) {
+    TempDir dir;
+    const std::string path = dir.file("texture.cache");
+    save_texture_to_cache(path.c_str(), nullptr, 64, 4, 4, 3);
+    EXPECT_TRUE(dir.entries().empty());
+    save_texture_to_cache(nullptr, nullptr, 0, 4, 4, 3);
+}
+
+// A small tmpfs of our own over a temp folder, unmounted at the end.
+class SmallDisk {
+public:
+    explicit SmallDisk(const std::filesystem::path& at) : at_(at) {
+        mounted_ = mount("tmpfs", at_.c_str(), "tmpfs", 0, kOptions) == 0;
+    }
+    ~SmallDisk() {
+        if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool mounted() const { return mounted_; }
+    bool set_read_only(bool read_only) {
+        const unsigned long flags = MS_REMOUNT | (read_only ? MS_RDONLY : 0);
+        return mount("tmpfs", at_.c_str(), "tmpfs", flags, kOptions) == 0;
+    }
+
+private:
+    static constexpr const char* kOptions = "size=64k";
+    std::filesystem::path at_;
+    bool mounted_ = false;
+};
+
+TEST(TextureCache, FailedSavesLeaveThePreviousFileAndNoTemporary) {
+    TempDir dir;
+    SmallDisk disk(dir.path());
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    struct Case {
+        const char* name;
+        int size;
+        bool read_only;
+        bool target_is_directory;
+    };
+    const Case cases[] = {
+        {"a full disk", 200000, false, false},
+        {"a read-only folder", 100, true, false},
+        {"a directory as the target", 100, false, true},
+    };
+    const std::vector<uint8_t> previous = counting_bytes(40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(disk.set_read_only(false));
+        std::filesystem::remove_all(dir.file("texture.cache"));
+        const std::string path = dir.file("texture.cache");
+        if (c.target_is_directory) {
+            std::filesystem::create_directory(path);
+        } else {
+            texture_test::write_bytes(path, previous);
+        }
+        ASSERT_TRUE(disk.set_read_only(c.read_only));
+
+        const std::vector<uint8_t> data = counting_bytes(static_cast<size_t>(c.size));
+        save_texture_to_cache(path.c_str(), data.data(), c.size, 256, 256, 4);
+        if (c.target_is_directory) {
+            EXPECT_TRUE(std::filesystem::is_directory(path));
+        } else {
+            EXPECT_EQ(texture_test::read_bytes(path), previous);
+        }
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"texture.cache"}) << "a temporary file was left";
+    }
+    // Once there is room again the same save goes through.
+    ASSERT_TRUE(disk.set_read_only(false));
+    std::filesystem::remove_all(dir.file("texture.cache"));
+    const std::vector<uint8_t> data = counting_bytes(100);
+    save_texture_to_cache(dir.file("texture.cache").c_str(), data.data(), 100, 8, 8, 4);
+    EXPECT_EQ(texture_test::read_bytes(dir.file("texture.cache")).size(), 116u);
+}
+
+TEST(TextureCache, HeaderFieldsBeyondTheEndReadAsZero) {
     struct Case {
         const char* name;
         std::vector<uint8_t> file;
-        int width, height, channels, size;
-        std::vector<uint8_t> data;
+        int width, height, channels;
     };
     const std::vector<uint8_t> header = little_endian({0x04030201, 0x08070605, 0x0C0B0A09, 6});
     const auto prefix = [&](std::ptrdiff_t n) {
         return std::vector<uint8_t>(header.begin(), header.begin() + n);
     };
-    std::vector<uint8_t> short_data = header;
-    short_data.insert(short_data.end(), {0xAA, 0xBB});
     const Case cases[] = {
-        {"empty file", {}, 0, 0, 0, 0, {}},
-        {"10 bytes: channels from two bytes, size 0", prefix(10), 0x04030201, 0x08070605, 0x0A09, 0, {}},
-        {"12 bytes: size 0", prefix(12), 0x04030201, 0x08070605, 0x0C0B0A09, 0, {}},
-        {"14 bytes: size from two bytes", prefix(14), 0x04030201, 0x08070605, 0x0C0B0A09, 6,
-         {0, 0, 0, 0, 0, 0}},
-        {"data shorter than size: the rest is zero", short_data, 0x04030201, 0x08070605, 0x0C0B0A09, 6,
-         {0xAA, 0xBB, 0, 0, 0, 0}},
+        {"empty file", {}, 0, 0, 0},
+        {"10 bytes: channels from two bytes", prefix(10), 0x04030201, 0x08070605, 0x0A09},
+        {"12 bytes", prefix(12), 0x04030201, 0x08070605, 0x0C0B0A09},
     };
     TempDir dir;
     for (const Case& c : cases) {
@@ -127,52 +201,51 @@ TEST(TextureCache, ShortFileKeepsTheBytesItHas) {
         EXPECT_EQ(texture.width, c.width);
         EXPECT_EQ(texture.height, c.height);
         EXPECT_EQ(texture.channels, c.channels);
-        EXPECT_EQ(texture.size, c.size);
-        EXPECT_EQ(texture.bytes(), c.data);
+        EXPECT_EQ(texture.size, 0);
     }
 }
 
-TEST(TextureCache, UnfilledBufferHoldsNoStaleHeapBytes) {
-    constexpr int kSize = 4096;
-    TempDir dir;
-    const std::string path = dir.file("texture.cache");
-    std::vector<uint8_t> file = little_endian({64, 64, 4, kSize});
-    file.push_back(0x5A);
-    texture_test::write_bytes(path, file);
-
-    // Leave a freed block of the same size full of junk for the allocator to reuse.
-    uint8_t* junk = new uint8_t[kSize];
-    std::memset(junk, 0xEE, kSize);
-    delete[] junk;
-
-    Loaded texture;
-    texture.load(path);
-    ASSERT_EQ(texture.size, kSize);
-    std::vector<uint8_t> expected(kSize, 0);
-    expected[0] = 0x5A;
-    EXPECT_EQ(texture.bytes(), expected);
-}
-
 TEST(TextureCache, UnusableFilesWriteNothing) {
+    enum class Kind { Missing, File, Directory, Fifo, Device };
     struct Case {
         const char* name;
-        bool create;
+        Kind kind;
         std::vector<uint8_t> file;
     };
+    const std::vector<uint8_t> header = little_endian({4, 4, 3, 6});
+    std::vector<uint8_t> short_data = header;
+    short_data.insert(short_data.end(), {0xAA, 0xBB});
+    // A picture read as a cache: its first 16 bytes announce 1.38 GB.
+    const std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0};
     const Case cases[] = {
-        {"missing file", false, {}},
-        {"negative size field", true, little_endian({4, 4, 3, -16})},
-        {"size field of INT_MIN", true, little_endian({4, 4, 3, INT_MIN})},
+        {"missing file", Kind::Missing, {}},
+        {"negative size field", Kind::File, little_endian({4, 4, 3, -16})},
+        {"size field of INT_MIN", Kind::File, little_endian({4, 4, 3, INT_MIN})},
+        {"14 bytes: a size field of 6 and no data", Kind::File, {header.begin(), header.begin() + 14}},
+        {"data shorter than the size field", Kind::File, short_data},
+        {"a PNG file", Kind::File, png},
+        {"a directory", Kind::Directory, {}},
+        {"a FIFO without a writer", Kind::Fifo, {}},
+        {"a character device", Kind::Device, {}},
     };
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string path = dir.file("texture.cache");
-        if (c.create) texture_test::write_bytes(path, c.file);
+        std::string path = dir.file(std::string("cache ") + c.name);
+        if (c.kind == Kind::File) texture_test::write_bytes(path, c.file);
+        if (c.kind == Kind::Directory) std::filesystem::create_directory(path);
+        if (c.kind == Kind::Fifo) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        }
+        if (c.kind == Kind::Device) path = "/dev/zero";
         Loaded texture;
         texture.load(path);
         EXPECT_TRUE(texture.untouched());
     }
+    Loaded null_path;
+    load_texture_from_cache(nullptr, &null_path.data, &null_path.size, &null_path.width, &null_path.height,
+                            &null_path.channels);
+    EXPECT_TRUE(null_path.untouched());
 }
 
 // Loads `path` in an address space too small for a 2 GiB buffer and exits
@@ -193,6 +266,8 @@ TEST(TextureCache, BufferThatCannotBeAllocatedWritesNothing) {
     TempDir dir;
     const std::string path = dir.file("texture.cache");
     texture_test::write_bytes(path, little_endian({4, 4, 3, INT_MAX}));
+    // Sparse: the file holds every byte its size field announces.
+    std::filesystem::resize_file(path, 16 + uint64_t{INT_MAX});
     EXPECT_EXIT(load_with_little_address_space(path), ::testing::ExitedWithCode(0), "");
 }
 

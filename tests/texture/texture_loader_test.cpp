@@ -6,9 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "hostile_pictures.h"
 #include "kiln_native.h"
 #include "texture_files.h"
 #include "threading/worker_count.h"
@@ -302,6 +308,99 @@ TEST(LoadTextureFromFile, UnreadableFileWritesNothing) {
         EXPECT_EQ(texture.height, kUnset);
         EXPECT_EQ(texture.channels, kUnset);
     }
+}
+
+TEST(LoadTextureFromFile, OnlyRegularFilesAreRead) {
+    // A FIFO without a writer used to block the call for good.
+    enum class Kind { Directory, Fifo, Device, NullPath };
+    struct Case {
+        const char* name;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"a directory", Kind::Directory},
+        {"a FIFO without a writer", Kind::Fifo},
+        {"a character device", Kind::Device},
+        {"a null path", Kind::NullPath},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = c.kind == Kind::Device ? "/dev/zero" : dir.file(c.name);
+        if (c.kind == Kind::Directory) std::filesystem::create_directory(path);
+        if (c.kind == Kind::Fifo) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        }
+        Loaded texture;
+        load_texture_from_file(c.kind == Kind::NullPath ? nullptr : path.c_str(), &texture.data, &texture.size,
+                               &texture.width, &texture.height, &texture.channels, false, false, false);
+        EXPECT_TRUE(texture.untouched());
+    }
+}
+
+TEST(LoadTextureFromFile, LyingAndMalformedPicturesAreRefusedBeforeDecoding) {
+    // Each would hang the decoder, make it write or read out of bounds, or
+    // come back as a picture the file does not hold.
+    TempDir dir;
+    for (const texture_test::NamedFile& file : texture_test::refused_pictures()) {
+        SCOPED_TRACE(file.name);
+        const std::string path = dir.file(file.name);
+        texture_test::write_bytes(path, file.bytes);
+        Loaded texture;
+        texture.load(path);
+        EXPECT_TRUE(texture.untouched());
+    }
+}
+
+// Leaves freed blocks of many sizes full of `junk` for the allocator to reuse.
+void soil_the_heap(uint8_t junk) {
+    std::vector<void*> blocks;
+    for (size_t size = 16; size <= (size_t{1} << 17); size += size / 2 + 8) {
+        for (int copy = 0; copy < 4; ++copy) {
+            void* block = std::malloc(size);
+            std::memset(block, junk, size);
+            blocks.push_back(block);
+        }
+    }
+    for (void* block : blocks) std::free(block);
+}
+
+TEST(LoadTextureFromFile, AcceptedPicturesAreFullyDeterminedByTheFile) {
+    TempDir dir;
+    for (const texture_test::NamedFile& file : texture_test::accepted_pictures()) {
+        SCOPED_TRACE(file.name);
+        const std::string path = dir.file(file.name);
+        texture_test::write_bytes(path, file.bytes);
+        soil_the_heap(0xA5);
+        Loaded first;
+        first.load(path);
+        soil_the_heap(0x3C);
+        Loaded second;
+        second.load(path);
+        ASSERT_NE(first.data, nullptr);
+        ASSERT_EQ(first.size, second.size);
+        EXPECT_EQ(first.bytes(0, static_cast<size_t>(first.size)), second.bytes(0, static_cast<size_t>(second.size)));
+    }
+    // The hand-made JPEG codes every block flat: grey 128 throughout.
+    const std::string path = dir.file("flat_8x8.jpg");
+    Loaded texture;
+    texture.load(path);
+    Block grey{};
+    for (size_t i = 0; i < 16; ++i) std::memcpy(&grey[i * 4], std::array<uint8_t, 4>{128, 128, 128, 255}.data(), 4);
+    EXPECT_EQ(texture.bytes(0, 8), compress(grey, false));
+}
+
+TEST(StbExports, UnwrittenPixelsReadAsZeroNotAsLeftoverMemory) {
+    // A JPEG frame without scans leaves every sample unwritten; with zeroed
+    // allocations that reads as 0, whatever the heap held before.
+    const std::vector<uint8_t> file = texture_test::grey_jpeg(64, 64, false);
+    soil_the_heap(0xA5);
+    int w = 0, h = 0, channels = 0;
+    uint8_t* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &channels, 1);
+    ASSERT_NE(pixels, nullptr);
+    const std::vector<uint8_t> decoded(pixels, pixels + 64 * 64);
+    std::free(pixels);  // stb's blocks stay plain malloc blocks
+    EXPECT_EQ(decoded, std::vector<uint8_t>(64 * 64, 0));
 }
 
 TEST(FreeTexture, ReleasesOnceAndNullsThePointer) {

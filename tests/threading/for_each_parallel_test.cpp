@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
+#include <vector>
 
 #include "worker_recorder.h"
 
@@ -103,6 +105,66 @@ TEST(ForEachParallel, WorkersTakeBandsByIntegerDivision) {
     }
     const std::set<std::set<int>> expected = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8, 9}};
     EXPECT_EQ(bands, expected);
+}
+
+// Huge maps: a footprint over a whole map of side 46342 or more has edge
+// products beyond int32. Whole rows of such regions are walked (not the whole
+// map) and checked against the definition in 64-bit arithmetic.
+bool in_triangle_64(Vector2i p, Vector2i q, Vector2i r, int64_t x, int64_t z) {
+    auto edge = [x, z](Vector2i from, Vector2i to) {
+        return (int64_t{to.x} - from.x) * (z - from.y) - (int64_t{to.y} - from.y) * (x - from.x);
+    };
+    return edge(p, q) >= 0 && edge(q, r) >= 0 && edge(r, p) >= 0;
+}
+
+TEST(ForEachParallel, HugeRegionsVisitEveryCoveredTexelOfARowOnce) {
+    constexpr int32_t M = 46341;  // last texel of a 46342 x 46342 map
+    constexpr int32_t G = 1 << 20;
+    struct Case {
+        const char* name;
+        Vector2i a, b, c, d;
+        std::vector<int32_t> rows;
+    };
+    const Case cases[] = {
+        // With 32-bit edge values the four corner texels fell out.
+        {"whole 46342 map", {0, 0}, {M, 0}, {0, M}, {M, M}, {0, 1, M / 2, M - 1, M}},
+        {"diamond in a 2^20 map", {G / 2, 0}, {G, G / 2}, {0, G / 2}, {G / 2, G}, {0, 7, G / 2, G - 3, G}},
+        {"rotated quad in a 2^20 map", {G / 3, 5}, {G, G / 4}, {0, G - G / 4}, {G - G / 3, G}, {5, G / 4, G / 2, G}},
+    };
+    for (const Case& c : cases) {
+        const texture_data::Region region(c.a, c.b, c.c, c.d);
+        std::vector<uint8_t> visits(static_cast<size_t>(region.maxX) + 1);
+        for (const int32_t z : c.rows) {
+            std::fill(visits.begin(), visits.end(), 0);
+            int32_t wrong_row = -1;
+            auto count = [&](int32_t x, int32_t row) {
+                if (row != z) wrong_row = row;
+                ++visits[static_cast<size_t>(x)];
+            };
+            region.walk_rows(z, z, count);
+            ASSERT_EQ(wrong_row, -1) << c.name;
+            for (int64_t x = region.minX; x <= region.maxX; ++x) {
+                const bool covered =
+                    in_triangle_64(c.a, c.b, c.c, x, z) || in_triangle_64(c.c, c.b, c.d, x, z);
+                ASSERT_EQ(visits[static_cast<size_t>(x)], covered ? 1 : 0)
+                    << c.name << ", texel (" << x << ", " << z << ")";
+            }
+        }
+    }
+}
+
+TEST(ForEachParallel, BandsOfHugeRegionsStillTileTheRows) {
+    // k * H in 32 bits wraps once k * H passes 2^31: bands would overlap or
+    // leave rows out.
+    const texture_data::Region region({0, 0}, {3, 0}, {0, INT32_MAX - 1}, {3, INT32_MAX - 1});
+    for (const uint32_t T : {2u, 7u, 64u, 1000u}) {
+        EXPECT_EQ(region.band_first(0, T), 0) << T;
+        EXPECT_EQ(region.band_last(T - 1, T), INT32_MAX - 1) << T;
+        for (uint32_t k = 0; k + 1 < T; ++k) {
+            ASSERT_LE(region.band_first(k, T), region.band_last(k, T)) << T << " workers, band " << k;
+            ASSERT_EQ(region.band_last(k, T) + 1, region.band_first(k + 1, T)) << T << " workers, band " << k;
+        }
+    }
 }
 
 }  // namespace

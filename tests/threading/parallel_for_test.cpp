@@ -1,8 +1,12 @@
 #include "threading/parallel_for.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "threading/parallel_call.h"
 #include "worker_recorder.h"
@@ -67,6 +71,49 @@ TEST(ParallelCall, EveryWorkerRunsOnceWithItsIndex) {
         EXPECT_TRUE(count_matches.load());
         for (unsigned k = 0; k < count; ++k) EXPECT_EQ(seen[k].load(), 1) << "worker " << k << " of " << count;
     }
+}
+
+TEST(WorkerCount, CgroupQuotasGrantWholeCpus) {
+    struct Case {
+        const char* cpu_max;
+        std::optional<unsigned> cpus;
+    };
+    const Case v2[] = {
+        {"max 100000", std::nullopt}, {"200000 100000", 2u}, {"150000 100000\n", 2u},
+        {"50000 100000", 1u},         {"100000", std::nullopt}, {"junk 100000", std::nullopt},
+        {"", std::nullopt},           {"-1 100000", std::nullopt},
+    };
+    for (const Case& c : v2) EXPECT_EQ(threading::quota_cpus_v2(c.cpu_max), c.cpus) << '"' << c.cpu_max << '"';
+    EXPECT_EQ(threading::quota_cpus_v1("-1", "100000"), std::nullopt);
+    EXPECT_EQ(threading::quota_cpus_v1("350000\n", "100000\n"), 4u);
+    EXPECT_EQ(threading::quota_cpus_v1("", ""), std::nullopt);
+}
+
+TEST(WorkerCount, CallSitesStartOneWorkerPerCpuOfTheAffinityMask) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    const std::optional<unsigned> all = threading::usable_cpu_count();
+    ASSERT_TRUE(all.has_value());
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 2; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
+    if (cpus.size() < 2 || *all < 2) GTEST_SKIP() << "fewer than two usable CPUs";
+
+    // Like `taskset -c A,B`: a thread restricted to two CPUs, whose first use
+    // of a new call site fixes that site's count.
+    std::optional<unsigned> usable;
+    std::atomic<unsigned> workers{0};
+    std::thread restricted([&] {
+        cpu_set_t two;
+        CPU_ZERO(&two);
+        for (int cpu : cpus) CPU_SET(cpu, &two);
+        if (sched_setaffinity(0, sizeof two, &two) != 0) return;
+        usable = threading::usable_cpu_count();
+        threading::parallel_call([&workers](uint32_t, uint32_t) { ++workers; });
+    });
+    restricted.join();
+    EXPECT_EQ(usable, 2u);
+    EXPECT_EQ(workers.load(), 2u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "options.h"
 #include "query_params.h"
+#include "version.h"
 
 namespace {
 
@@ -125,7 +126,7 @@ TEST(Options, HelpStatesEveryRangeAndUnitAndVersionTheInterface) {
 
     const Parsed version = parse({"--version"});
     EXPECT_EQ(version.result.exit_code, 0);
-    EXPECT_NE(version.out.find("interface 5 (accepted)"), std::string::npos) << version.out;
+    EXPECT_NE(version.out.find(std::string("libKilnNative ") + kLibraryVersion + ", interface 5 (accepted by the loaded library)"), std::string::npos) << version.out;
 }
 
 TEST(ServerQuery, RefusesAnyBadParameterByName) {

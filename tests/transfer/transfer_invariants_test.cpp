@@ -25,9 +25,11 @@ Scene hilly_scene() {
     return s;
 }
 
-World run(Transfer t, const Scene& scene, World w) {
-    Stamps s = transfer_test::patterned_stamps(9);
-    apply(t, scene, w, s);
+World run(Transfer t, const Scene& scene, World w, const transfer_test::PassedRes& r = {}, int N = 9,
+          bool useBlend = false) {
+    Stamps s = transfer_test::patterned_stamps(N);
+    s.useBlend = useBlend;
+    apply(t, scene, w, s, r);
     return w;
 }
 
@@ -43,6 +45,46 @@ TEST(AllTransfers, ChangeTheWorldUnderAPlainPlacement) {
     // Guards the tests below: each transfer does write something here.
     const World before = transfer_test::patterned_world(32);
     for (const Transfer t : kAllTransfers) EXPECT_FALSE(run(t, hilly_scene(), before) == before) << name(t);
+}
+
+TEST(AllTransfers, RefuseResolutionsTheyCannotUse) {
+    // A map needs one texel and a stamp an inside (3 x 3); anything less used
+    // to index before the buffers. Each case breaks one resolution and lists
+    // the transfers that take it.
+    using R = transfer_test::PassedRes;
+    using enum Transfer;
+    const std::vector<Transfer> all(kAllTransfers.begin(), kAllTransfers.end());
+    struct Case {
+        const char* name;
+        R res;
+        std::vector<Transfer> readers;
+        bool useBlend = false;
+    };
+    const Case cases[] = {
+        {"world res 0", R{.target = 0}, all},
+        {"world res -32", R{.target = -32}, all},
+        {"height input res 0", R{.heightInput = 0}, {MonumentSplat, MonumentTopology, MountainTopology}},
+        {"topology input res -1", R{.topologyInput = -1}, {MonumentSplat}},
+        {"splat input res 0", R{.splatInput = 0}, {MonumentTopology, MountainTopology}},
+        {"height stamp res 2", R{.height = 2}, {MonumentHeight, MountainHeight, MountainSplat, MountainBiome}},
+        {"blend stamp res 1", R{.blend = 1}, {MonumentHeight}, true},
+        {"splat stamps res 0", R{.splat0 = 0}, {MonumentSplat, MountainSplat}},
+        {"second splat stamp res 2", R{.splat1 = 2}, {MonumentSplat, MountainSplat}},
+        {"biome stamp res -3", R{.biome = -3}, {MonumentBiome, MountainBiome}},
+        {"alpha stamp res 2", R{.alpha = 2}, {MonumentAlpha}},
+        {"topology stamp res 1", R{.topology = 1}, {MonumentTopology, MountainTopology}},
+    };
+    const World before = transfer_test::patterned_world(32);
+    for (const Case& c : cases)
+        for (const Transfer t : c.readers)
+            EXPECT_TRUE(run(t, hilly_scene(), before, c.res, 9, c.useBlend) == before) << c.name << ": " << name(t);
+
+    // The smallest usable sizes still work: 3 x 3 stamps on a one-texel world.
+    World tiny = transfer_test::flat_world(1, 0, 90, 0);
+    Scene scene = hilly_scene();
+    scene.size = {1.0f, 12.0f, 1.0f};
+    scene.center = {0.5f, 0.0f, 0.5f};
+    for (const Transfer t : kAllTransfers) EXPECT_FALSE(run(t, scene, tiny, {}, 3) == tiny) << name(t);
 }
 
 TEST(AllTransfers, MirroringTransformChangesNothing) {

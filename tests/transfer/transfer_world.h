@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "kiln_native.h"
@@ -207,52 +208,65 @@ inline const char* name(Transfer t) {
     return names[static_cast<int>(t)];
 }
 
+// Resolutions passed instead of the world's and the stamps' own, one each.
+struct PassedRes {
+    std::optional<int> target{}, heightInput{}, topologyInput{}, splatInput{};
+    std::optional<int> height{}, blend{}, splat0{}, splat1{}, biome{}, alpha{}, topology{};
+};
+
 // Runs one transfer of the object's stamps into the world.
-inline void apply(Transfer t, const Scene& c, World& w, Stamps& s) {
+inline void apply(Transfer t, const Scene& c, World& w, Stamps& s, const PassedRes& r = {}) {
     const Matrix4& l2w = c.transform.localToWorld;
     const Matrix4& w2l = c.transform.worldToLocal;
+    const int res = r.target.value_or(w.res);
+    const int heightRes = r.heightInput.value_or(w.res);
+    const int topologyRes = r.topologyInput.value_or(w.res);
+    const int splatRes = r.splatInput.value_or(w.res);
     const int N = s.N;
+    const int heightN = r.height.value_or(N), blendN = r.blend.value_or(N), splat0N = r.splat0.value_or(N),
+              splat1N = r.splat1.value_or(N), biomeN = r.biome.value_or(N), alphaN = r.alpha.value_or(N),
+              topologyN = r.topology.value_or(N);
     switch (t) {
         case Transfer::MonumentHeight:
-            transfer_monument_height(w.height.data(), w.res, s.height.data(), N, s.useBlend ? s.blend.data() : nullptr,
-                                     N, c.position, c.size, c.mapSize, c.mapOffset, l2w, w2l, c.center, c.radius,
-                                     c.fade);
+            transfer_monument_height(w.height.data(), res, s.height.data(), heightN,
+                                     s.useBlend ? s.blend.data() : nullptr, blendN, c.position, c.size, c.mapSize,
+                                     c.mapOffset, l2w, w2l, c.center, c.radius, c.fade);
             break;
         case Transfer::MonumentSplat:
-            transfer_monument_splat(w.splat.data(), w.res, w.height.data(), w.res, w.topology.data(), w.res,
+            transfer_monument_splat(w.splat.data(), res, w.height.data(), heightRes, w.topology.data(), topologyRes,
                                     c.position, c.size, c.mapSize, c.mapOffset, l2w, w2l, c.center, c.radius, c.fade,
-                                    s.splat0.data(), N, s.splat1.data(), N, s.channelMask);
+                                    s.splat0.data(), splat0N, s.splat1.data(), splat1N, s.channelMask);
             break;
         case Transfer::MonumentBiome:
-            transfer_monument_biome(w.biome.data(), w.res, s.biome.data(), N, s.channelMask, c.position, c.size,
+            transfer_monument_biome(w.biome.data(), res, s.biome.data(), biomeN, s.channelMask, c.position, c.size,
                                     c.mapSize, c.mapOffset, l2w, w2l, c.center, c.radius, c.fade);
             break;
         case Transfer::MonumentAlpha:
-            transfer_monument_alpha(w.alpha.data(), w.res, s.alpha.data(), N, c.position, c.size, c.mapSize,
+            transfer_monument_alpha(w.alpha.data(), res, s.alpha.data(), alphaN, c.position, c.size, c.mapSize,
                                     c.mapOffset, l2w, w2l, c.center, c.radius, c.fade);
             break;
         case Transfer::MonumentTopology:
-            transfer_monument_topology(w.topology.data(), w.res, w.height.data(), w.res, w.splat.data(), w.res,
+            transfer_monument_topology(w.topology.data(), res, w.height.data(), heightRes, w.splat.data(), splatRes,
                                        c.position, c.size, c.mapSize, c.mapOffset, l2w, w2l, c.center, c.radius,
-                                       c.fade, s.topology.data(), N, s.topologyMask);
+                                       c.fade, s.topology.data(), topologyN, s.topologyMask);
             break;
         case Transfer::MountainHeight:
-            transfer_mountain_height(w.height.data(), w.res, s.height.data(), N, c.position, c.size, c.mapSize,
+            transfer_mountain_height(w.height.data(), res, s.height.data(), heightN, c.position, c.size, c.mapSize,
                                      c.mapOffset, l2w, w2l, c.center, c.fadeHeight);
             break;
         case Transfer::MountainSplat:
-            transfer_mountain_splat(w.splat.data(), w.res, s.height.data(), N, s.splat0.data(), N, c.position,
-                                    c.size, c.mapSize, c.mapOffset, l2w, w2l, c.center, c.fadeHeight,
-                                    s.splat1.data(), N, s.channelMask);
+            transfer_mountain_splat(w.splat.data(), res, s.height.data(), heightN, s.splat0.data(), splat0N,
+                                    c.position, c.size, c.mapSize, c.mapOffset, l2w, w2l, c.center, c.fadeHeight,
+                                    s.splat1.data(), splat1N, s.channelMask);
             break;
         case Transfer::MountainBiome:
-            transfer_mountain_biome(w.biome.data(), w.res, s.height.data(), N, s.biome.data(), N, c.position, c.size,
-                                    c.mapSize, c.mapOffset, l2w, w2l, c.center, c.fadeHeight, s.channelMask);
+            transfer_mountain_biome(w.biome.data(), res, s.height.data(), heightN, s.biome.data(), biomeN, c.position,
+                                    c.size, c.mapSize, c.mapOffset, l2w, w2l, c.center, c.fadeHeight, s.channelMask);
             break;
         case Transfer::MountainTopology:
-            transfer_mountain_topology(w.topology.data(), w.res, w.height.data(), w.res, w.splat.data(), w.res,
+            transfer_mountain_topology(w.topology.data(), res, w.height.data(), heightRes, w.splat.data(), splatRes,
                                        c.position, c.size, c.mapSize, c.mapOffset, l2w, w2l, c.center,
-                                       c.fadeHeight, s.topology.data(), N, s.topologyMask);
+                                       c.fadeHeight, s.topology.data(), topologyN, s.topologyMask);
             break;
     }
 }

@@ -13,7 +13,7 @@
 namespace {
 
 std::string failure(const std::string& what, const std::string& path, int error) {
-    return "cannot " + what + " " + path + ": " + std::strerror(error);
+    return std::string("cannot ") + what + " " + path + ": " + std::strerror(error);
 }
 
 // The permissions a plain open(..., 0666) would give under this umask.
@@ -26,7 +26,10 @@ mode_t file_mode() {
 // A new, empty temporary file beside `path`; its name goes into `name`.
 int create_temporary(const std::string& path, std::string& name) {
     const std::filesystem::path p(path);
-    std::string pattern = (p.parent_path() / ("." + p.filename().string() + ".XXXXXX")).string();
+    std::string hidden = p.filename().string();
+    hidden.insert(hidden.begin(), '.');
+    hidden += ".XXXXXX";
+    const std::string pattern = (p.parent_path() / hidden).string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const int fd = mkstemp(buffer.data());

@@ -118,8 +118,9 @@ ParsedOptions parse_options(int argc, const char* const* argv, std::FILE* out, s
             return {std::nullopt, 0};
         }
         if (arg == "--version") {
-            std::fprintf(out, "kiln-world %s, libKilnNative interface %d (%s)\n", kToolVersion,
-                         kInterfaceVersion, KilnNative_VersionCheck(kInterfaceVersion) ? "accepted" : "REFUSED");
+            std::fprintf(out, "kiln-world %s, libKilnNative %s, interface %d (%s by the loaded library)\n",
+                         kToolVersion, kLibraryVersion, kInterfaceVersion,
+                         KilnNative_VersionCheck(kInterfaceVersion) ? "accepted" : "REFUSED");
             return {std::nullopt, 0};
         }
         const size_t equals = arg.find('=');

@@ -36,6 +36,7 @@ std::string world_json(const World& w, const Statistics& s) {
     j.key("library")
         .begin_object()
         .field("name", "libKilnNative")
+        .field("version", kLibraryVersion)
         .field("interface_version", kInterfaceVersion)
         .field("version_check", KilnNative_VersionCheck(kInterfaceVersion))
         .end_object();

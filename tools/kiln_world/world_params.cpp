@@ -30,7 +30,7 @@ std::string number(double v) {
 
 // "'TEXT' is not a whole number (accepted: 1 to 4096)" and the like.
 std::string refusal(std::string_view text, bool well_formed, const char* form, const std::string& range) {
-    return "'" + std::string(text) + "' " + (well_formed ? "is out of range" : std::string("is not ") + form) +
+    return std::string("'").append(text) + "' " + (well_formed ? "is out of range" : std::string("is not ") + form) +
            " (accepted: " + range + ")";
 }
 
@@ -77,7 +77,7 @@ std::optional<float> parse_float(std::string_view text, float min, float max, st
 std::optional<bool> parse_flag(std::string_view text, std::string& why) {
     if (text == "1" || text == "true") return true;
     if (text == "0" || text == "false") return false;
-    why = "'" + std::string(text) + "' is not 0, 1, false or true";
+    why = std::string("'").append(text) + "' is not 0, 1, false or true";
     return std::nullopt;
 }
 

@@ -1,0 +1,101 @@
+# Subsystems of src/ and the targets that use them.
+#
+# kiln_subsystem(name SOURCES file... DEPS subsystem...) in src/<name>/CMakeLists.txt
+# makes the object library kiln_<name> from exactly the listed files (a
+# folder without sources, like src/common/, becomes a header-only INTERFACE
+# target). DEPS names the subsystems whose headers or symbols it uses.
+# Headers are included as "<subsystem>/file.h", so src/ is the include root.
+#
+# kiln_link(target subsystem...) links the named subsystems into an executable
+# together with everything they use: an object library hands its objects only
+# to the target that links it directly, so the whole closure is linked here.
+
+set_property(GLOBAL PROPERTY KILN_SUBSYSTEMS "")
+
+# The public header on its own, for the subsystems and the tests.
+add_library(kiln_api INTERFACE)
+target_include_directories(kiln_api INTERFACE ${PROJECT_SOURCE_DIR}/include)
+
+# Fails the configure when a .cpp or .c file in `dir` is missing from `listed`:
+# a forgotten file would otherwise drop out of the build without a word.
+function(kiln_check_listed what dir listed)
+  file(GLOB present RELATIVE ${dir} ${dir}/*.cpp ${dir}/*.c)
+  foreach(file IN LISTS present)
+    if(NOT file IN_LIST listed)
+      message(FATAL_ERROR "${what}: ${dir}/${file} is not listed in ${dir}/CMakeLists.txt")
+    endif()
+  endforeach()
+endfunction()
+
+# Fails the configure when a subfolder of the current folder has a
+# CMakeLists.txt but no add_subdirectory() line; run after those lines.
+function(kiln_check_subdirectories)
+  get_property(added DIRECTORY PROPERTY SUBDIRECTORIES)
+  file(GLOB lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list IN LISTS lists)
+    get_filename_component(dir ${list} DIRECTORY)
+    if(NOT dir IN_LIST added)
+      message(FATAL_ERROR "${dir} is not added in ${CMAKE_CURRENT_SOURCE_DIR}/CMakeLists.txt")
+    endif()
+  endforeach()
+endfunction()
+
+function(kiln_subsystem name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPS")
+  kiln_check_listed("subsystem ${name}" ${CMAKE_CURRENT_SOURCE_DIR} "${arg_SOURCES}")
+  set(target kiln_${name})
+  # Absolute paths, so other folders (fuzz/) can rebuild the same sources.
+  list(TRANSFORM arg_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/)
+  list(TRANSFORM arg_DEPS PREPEND kiln_ OUTPUT_VARIABLE dep_targets)
+  if(arg_SOURCES)
+    add_library(${target} OBJECT ${arg_SOURCES})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} PUBLIC kiln_api ${dep_targets} m)
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${target} INTERFACE kiln_api ${dep_targets})
+  endif()
+  set_target_properties(${target} PROPERTIES KILN_DEPS "${arg_DEPS}")
+  set_property(GLOBAL APPEND PROPERTY KILN_SUBSYSTEMS ${name})
+endfunction()
+
+# Every declared dependency names a subsystem; run once all are declared.
+function(kiln_check_subsystems)
+  get_property(subsystems GLOBAL PROPERTY KILN_SUBSYSTEMS)
+  foreach(name IN LISTS subsystems)
+    get_target_property(deps kiln_${name} KILN_DEPS)
+    foreach(dep IN LISTS deps)
+      if(NOT dep IN_LIST subsystems)
+        message(FATAL_ERROR "subsystem ${name} uses '${dep}', which is no subsystem (there are: ${subsystems})")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# The named subsystems and all they use, each once.
+function(kiln_closure out)
+  get_property(subsystems GLOBAL PROPERTY KILN_SUBSYSTEMS)
+  set(closure)
+  set(todo ${ARGN})
+  while(todo)
+    list(POP_FRONT todo name)
+    if(name IN_LIST closure)
+      continue()
+    endif()
+    if(NOT name IN_LIST subsystems)
+      message(FATAL_ERROR "'${name}' is no subsystem (there are: ${subsystems})")
+    endif()
+    list(APPEND closure ${name})
+    get_target_property(deps kiln_${name} KILN_DEPS)
+    list(APPEND todo ${deps})
+  endwhile()
+  set(${out} ${closure} PARENT_SCOPE)
+endfunction()
+
+function(kiln_link target)
+  kiln_closure(closure ${ARGN})
+  foreach(name IN LISTS closure)
+    target_link_libraries(${target} PRIVATE kiln_${name})
+  endforeach()
+endfunction()

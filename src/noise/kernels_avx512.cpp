@@ -1,0 +1,126 @@
+// The batch noise kernels on 16 AVX-512F lanes, compiled as the AVX2 ones are
+// (see kernels_avx2.cpp): a target region, never FMA, internal linkage.
+
+// GCC 12's AVX-512 headers trip -Wuninitialized on their own placeholder
+// operands (GCC bug 105593).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+#include <cstddef>
+#include <cstdint>
+
+#include "noise/batch_kernels.h"
+#include "noise/cell_hash.h"
+#include "noise/fractal_batch.h"
+#include "noise/simplex_tables.h"
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+#endif
+
+namespace noise::avx512 {
+namespace {
+
+struct M {
+    __mmask16 v;
+};
+
+struct I {
+    __m512i v;
+    I() = default;
+    I(__m512i value) : v(value) {}
+    explicit I(int c) : v(_mm512_set1_epi32(c)) {}
+};
+
+struct F {
+    __m512 v;
+    F() = default;
+    F(__m512 value) : v(value) {}
+    explicit F(float c) : v(_mm512_set1_ps(c)) {}
+};
+
+inline F operator+(F a, F b) { return _mm512_add_ps(a.v, b.v); }
+inline F operator-(F a, F b) { return _mm512_sub_ps(a.v, b.v); }
+inline F operator*(F a, F b) { return _mm512_mul_ps(a.v, b.v); }
+inline F operator/(F a, F b) { return _mm512_div_ps(a.v, b.v); }
+inline F operator-(F a) {
+    return _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(a.v), _mm512_set1_epi32(INT32_MIN)));
+}
+inline M operator<(F a, F b) { return {_mm512_cmp_ps_mask(a.v, b.v, _CMP_LT_OS)}; }
+inline M operator>(F a, F b) { return {_mm512_cmp_ps_mask(a.v, b.v, _CMP_GT_OS)}; }
+inline I operator+(I a, I b) { return _mm512_add_epi32(a.v, b.v); }
+inline I operator-(I a, I b) { return _mm512_sub_epi32(a.v, b.v); }
+inline F select(M m, F a, F b) { return _mm512_mask_blend_ps(m.v, b.v, a.v); }
+inline F to_float(I a) { return _mm512_cvtepi32_ps(a.v); }
+inline I truncate(F a) { return _mm512_cvttps_epi32(a.v); }
+inline I lanes_of(M m) { return _mm512_maskz_set1_epi32(m.v, -1); }
+inline F positive_part(F r) { return _mm512_max_ps(r.v, _mm512_setzero_ps()); }
+
+struct Lanes {
+    using F = avx512::F;
+    using I = avx512::I;
+    using M = avx512::M;
+    static constexpr std::size_t kLanes = 16;
+
+    static F load(const float* p) { return _mm512_loadu_ps(p); }
+    static void store(float* p, F v) { _mm512_storeu_ps(p, v.v); }
+
+    // One gather of the cell hash table (4 bytes at each entry, of which the
+    // low 2 are the entry; the table is padded for the last one; on AVX2 a
+    // gather measured level with scalar loads, and at 16 lanes it takes far
+    // fewer instructions), then each corner's gradients by a permute of the
+    // 8-entry tables, which reads only the low 4 bits of each lane: the
+    // corner's hash (below 8) after shifting it down.
+    static void cell_gradients(I i, I j, I upper, F (&gx)[3], F (&gy)[3]) {
+        const __m512i low = _mm512_set1_epi32(255);
+        const __m512i index =
+            _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(i.v, low), 8), _mm512_and_si512(j.v, low));
+        const __m512i hashes = _mm512_i32gather_epi32(index, kCellHash.data(), 2);
+        // The middle corner's hash sits at bit 4 where upper is -1, else at 8.
+        const __m512i middle_shift = _mm512_add_epi32(_mm512_set1_epi32(8), _mm512_slli_epi32(upper.v, 2));
+        const __m512i h[3] = {hashes, _mm512_srli_epi32(hashes, 12), _mm512_srlv_epi32(hashes, middle_shift)};
+        const __m512 tx = _mm512_castps256_ps512(_mm256_loadu_ps(SimplexTables<float>::kGradientX.data()));
+        const __m512 ty = _mm512_castps256_ps512(_mm256_loadu_ps(SimplexTables<float>::kGradientY.data()));
+        for (int c = 0; c < 3; ++c) {
+            gx[c] = _mm512_permutexvar_ps(h[c], tx);
+            gy[c] = _mm512_permutexvar_ps(h[c], ty);
+        }
+    }
+};
+
+}  // namespace
+}  // namespace noise::avx512
+
+#include "noise/lane_kernels.h"
+
+namespace noise::avx512 {
+
+void fractal_batch(const FractalParams& p, const float* x, const float* y, float* out, std::size_t n) {
+    lanes::fractal_batch<Lanes>(p, x, y, out, n);
+}
+
+void snoise2_batch(const float* x, const float* y, float* out, std::size_t n) {
+    lanes::snoise2_batch<Lanes>(x, y, out, n);
+}
+
+void sdnoise2_batch(const float* x, const float* y, float* out, float* dx, float* dy, std::size_t n) {
+    lanes::sdnoise2_batch<Lanes>(x, y, out, dx, dy, n);
+}
+
+}  // namespace noise::avx512
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif

@@ -1,0 +1,121 @@
+// The batch noise kernels on 4 SSE2 lanes: the x86-64 baseline, so no target
+// region is needed.
+
+#include <emmintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "noise/batch_kernels.h"
+#include "noise/cell_hash.h"
+#include "noise/fractal_batch.h"
+#include "noise/simplex_tables.h"
+
+namespace noise::sse2 {
+namespace {
+
+struct M {
+    __m128 v;
+};
+
+struct I {
+    __m128i v;
+    I() = default;
+    I(__m128i value) : v(value) {}
+    explicit I(int c) : v(_mm_set1_epi32(c)) {}
+};
+
+struct F {
+    __m128 v;
+    F() = default;
+    F(__m128 value) : v(value) {}
+    explicit F(float c) : v(_mm_set1_ps(c)) {}
+};
+
+inline F operator+(F a, F b) { return _mm_add_ps(a.v, b.v); }
+inline F operator-(F a, F b) { return _mm_sub_ps(a.v, b.v); }
+inline F operator*(F a, F b) { return _mm_mul_ps(a.v, b.v); }
+inline F operator/(F a, F b) { return _mm_div_ps(a.v, b.v); }
+inline F operator-(F a) { return _mm_xor_ps(a.v, _mm_set1_ps(-0.0f)); }
+inline M operator<(F a, F b) { return {_mm_cmplt_ps(a.v, b.v)}; }
+inline M operator>(F a, F b) { return {_mm_cmpgt_ps(a.v, b.v)}; }
+inline I operator+(I a, I b) { return _mm_add_epi32(a.v, b.v); }
+inline I operator-(I a, I b) { return _mm_sub_epi32(a.v, b.v); }
+inline F select(M m, F a, F b) { return _mm_or_ps(_mm_and_ps(m.v, a.v), _mm_andnot_ps(m.v, b.v)); }
+inline F to_float(I a) { return _mm_cvtepi32_ps(a.v); }
+inline I truncate(F a) { return _mm_cvttps_epi32(a.v); }
+inline I lanes_of(M m) { return _mm_castps_si128(m.v); }
+inline F positive_part(F r) { return _mm_max_ps(r.v, _mm_setzero_ps()); }
+
+struct Lanes {
+    using F = sse2::F;
+    using I = sse2::I;
+    using M = sse2::M;
+    static constexpr std::size_t kLanes = 4;
+
+    static F load(const float* p) { return _mm_loadu_ps(p); }
+    static void store(float* p, F v) { _mm_storeu_ps(p, v.v); }
+
+    // SSE2 has no variable permute: per lane, the cell hash entry gives each
+    // corner's hash, which picks a (gx, gy) pair, loaded as 8 bytes; two
+    // shuffles then split four pairs into the gx and gy lanes. (Rebuilding
+    // the gradients from the hash bits in the vector unit was 1.5x slower.)
+    static void cell_gradients(I i, I j, I upper, F (&gx)[3], F (&gy)[3]) {
+        const __m128i low = _mm_set1_epi32(255);
+        const __m128i index = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(i.v, low), 8), _mm_and_si128(j.v, low));
+        const std::uint64_t k01 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
+        const std::uint64_t k23 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
+        const std::uint16_t* table = kCellHash.data();
+        const unsigned entry[4] = {table[k01 & 0xFFFF], table[k01 >> 32], table[k23 & 0xFFFF], table[k23 >> 32]};
+        const int upper_bits = _mm_movemask_ps(_mm_castsi128_ps(upper.v));
+        unsigned h[3][4];
+        for (int lane = 0; lane < 4; ++lane) {
+            h[0][lane] = entry[lane] & 7;
+            h[1][lane] = entry[lane] >> 12;
+            // The middle corner's hash sits at bit 4 where upper is set, else at 8.
+            h[2][lane] = (entry[lane] >> (8 - ((upper_bits >> lane & 1) << 2))) & 7;
+        }
+        for (int c = 0; c < 3; ++c) {
+            const __m128 p01 = _mm_movelh_ps(pair(h[c][0]), pair(h[c][1]));  // gx0 gy0 gx1 gy1
+            const __m128 p23 = _mm_movelh_ps(pair(h[c][2]), pair(h[c][3]));
+            gx[c] = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
+            gy[c] = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
+        }
+    }
+
+    // The gradient of hash h as (gx, gy) in the low two lanes.
+    static __m128 pair(unsigned h) {
+        return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(kGradientPairs + 2 * h)));
+    }
+    alignas(64) static constexpr float kGradientPairs[16] = {
+        SimplexTables<float>::kGradientX[0], SimplexTables<float>::kGradientY[0],
+        SimplexTables<float>::kGradientX[1], SimplexTables<float>::kGradientY[1],
+        SimplexTables<float>::kGradientX[2], SimplexTables<float>::kGradientY[2],
+        SimplexTables<float>::kGradientX[3], SimplexTables<float>::kGradientY[3],
+        SimplexTables<float>::kGradientX[4], SimplexTables<float>::kGradientY[4],
+        SimplexTables<float>::kGradientX[5], SimplexTables<float>::kGradientY[5],
+        SimplexTables<float>::kGradientX[6], SimplexTables<float>::kGradientY[6],
+        SimplexTables<float>::kGradientX[7], SimplexTables<float>::kGradientY[7],
+    };
+};
+
+}  // namespace
+}  // namespace noise::sse2
+
+#include "noise/lane_kernels.h"
+
+namespace noise::sse2 {
+
+void fractal_batch(const FractalParams& p, const float* x, const float* y, float* out, std::size_t n) {
+    lanes::fractal_batch<Lanes>(p, x, y, out, n);
+}
+
+void snoise2_batch(const float* x, const float* y, float* out, std::size_t n) {
+    lanes::snoise2_batch<Lanes>(x, y, out, n);
+}
+
+void sdnoise2_batch(const float* x, const float* y, float* out, float* dx, float* dy, std::size_t n) {
+    lanes::sdnoise2_batch<Lanes>(x, y, out, dx, dy, n);
+}
+
+}  // namespace noise::sse2

@@ -1,0 +1,42 @@
+// The first topology stage: the basic terrain bits of each cell.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "terrain/noise_field.h"
+#include "terrain/texel_frame.h"
+#include "topology/topology_job.h"
+
+namespace topology {
+
+// Returns `value` with the cell's water, shore, vegetation, height-band,
+// climate-band and steepness bits added; never clears a bit. Bits already in
+// `value` take part in the steepness rule. Evaluates the masks one at a time.
+int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row, int32_t value);
+
+// One worker's scratch for classifying whole rows.
+class ClassifyRow {
+public:
+    explicit ClassifyRow(int32_t res);
+
+    // classify_topology_cell for every cell of the row, in place, with each
+    // mask evaluated in one batch over the cells that read it.
+    void classify(const TopologyJob& job, int32_t row);
+
+    // What the rules read at a cell besides the masks: its frame and climate,
+    // height h, slope s in degrees and climate value m.
+    struct Cell {
+        terrain::TexelFrame f;
+        terrain::ClimateFrame c;
+        float h, s, m;
+        int plane;  // dominant biome, read only where a forest mask is
+    };
+
+private:
+    std::vector<Cell> cells_;
+    std::vector<float> plains_, arid_forest_, forest_;
+    terrain::PointBatch batch_;
+};
+
+}  // namespace topology

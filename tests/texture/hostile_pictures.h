@@ -1,0 +1,38 @@
+// Picture files that lie, are cut short or carry structures the decoder
+// mishandles, made byte by byte. Shared by the loader tests and the fuzz seed
+// writer (fuzz/write_seeds.cpp), so that the seeds hold the same findings.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace texture_test {
+
+struct NamedFile {
+    std::string name;  // a file name whose extension says the format
+    std::vector<uint8_t> bytes;
+};
+
+// Files the loader refuses: headers announcing 1024 x 1024 or 4096 x 4096
+// pictures with no data in each format, a 49-byte HDR cut inside its first
+// scanline, an HDR run of length 0, a 1,902-byte BMP 4,390,933 rows tall, a
+// JPEG Huffman segment of 300 codes, a JPEG scan using a table it never
+// defined, a JPEG whose one DC scan is too short for its blocks, a PGM wider
+// than 16384.
+std::vector<NamedFile> refused_pictures();
+
+// Small files of the same formats that load: an 8 x 8 grey baseline JPEG made
+// by hand (every texel 128), and a grey map of the widest side, 16384.
+std::vector<NamedFile> accepted_pictures();
+
+// A baseline JPEG of one grey component whose only scan codes every block as
+// flat (DC difference 0, then end of block), or that has no scan at all;
+// sides up to 65535.
+std::vector<uint8_t> grey_jpeg(int width, int height, bool with_scan = true);
+
+// Cache files that must fail to load: cut data, a picture file read as a
+// cache.
+std::vector<NamedFile> refused_cache_files();
+
+}  // namespace texture_test

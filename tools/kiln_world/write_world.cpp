@@ -36,13 +36,13 @@ int write_world(const Options& o) {
             if (f.present && !f.present(world)) continue;
             const std::string path = (std::filesystem::path(o.out) / f.name).string();
             const auto start = std::chrono::steady_clock::now();
-            int reported = 0;  // tenths
+            int reported = 0;  // quarters
             const Bytes bytes = f.encode(world, [&](double done) {
                 if (p.res < kProgressFromRes) return;
-                const int tenths = static_cast<int>(done * 10.0);
-                if (tenths > reported && tenths < 10) {
-                    reported = tenths;
-                    std::printf("encoding %s: %d%%\n", f.name, 10 * tenths);
+                const int quarters = static_cast<int>(done * 4.0);
+                if (quarters > reported && quarters < 4) {
+                    reported = quarters;
+                    std::printf("encoding %s: %d%%\n", f.name, 25 * quarters);
                 }
             });
             if (auto why = write_file_atomically(path, bytes.data(), bytes.size())) {

@@ -148,9 +148,22 @@ try {
       if (want.topology & b.bit) assert.ok(text.includes(b.name), `${c.name}: topology class ${b.name} named`);
   }
 
-  // Blend a second layer in, zoom, and follow the shareable link.
+  // The panel: statistics of world.json, and a download link for every file.
+  const stats = await page.textContent("#stats");
+  assert.ok(stats.includes(`${(100 * maps.info.statistics.land_share).toFixed(1)} %`), `land share in "${stats}"`);
+  assert.ok(stats.includes(`${maps.info.statistics.lakes.count},`), "lake count shown");
+  const links = await page.$$eval("#downloads a", (as) => as.map((a) => a.href));
+  assert.deepEqual(links.map((l) => new URL(l).pathname.split("/").pop()), Object.keys(maps.info.files));
+  const height16 = await fetch(links.find((l) => l.includes("height16.png")));
+  assert.equal(height16.status, 200);
+  assert.equal(height16.headers.get("content-type"), "image/png");
+
+  // Blend a second layer in: its legend appears. Then zoom, and follow the
+  // shareable link.
+  assert.ok(!(await page.textContent("#legends")).includes("temperate"), "no biome legend while hidden");
   await page.fill("#layer-biome", "0.5");
   await page.dispatchEvent("#layer-biome", "input");
+  for (const e of maps.info.legends.biome) assert.ok((await page.textContent("#legends")).includes(e.label), e.label);
   const centre = await page.evaluate(() => window.kilnViewer.texelToClient(200, 150));
   await page.mouse.move(centre.x, centre.y);
   await page.mouse.wheel(0, -300);

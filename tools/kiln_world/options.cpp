@@ -77,8 +77,10 @@ bool apply(Options& o, std::string_view name, const std::string& value, std::str
     if (name == "--band-angle") return set(w.band_angle, parse_float(value, kMinAngle, kMaxAngle, why));
     if (name == "--climate-angle") return set(w.climate_angle, parse_float(value, kMinAngle, kMaxAngle, why));
     if (name == "--port") return set(o.port, parse_int(value, 0, 65535, why));
-    if (name == "--stamps") return w.stamps = true;
-    if (name == "--export") return o.export_maps = true;
+    if (name == "--stamps" || name == "--export") {
+        (name == "--stamps" ? w.stamps : o.export_maps) = true;
+        return true;
+    }
     if (value.empty()) {
         why = "needs a non-empty value";
         return false;

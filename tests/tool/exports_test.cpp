@@ -1,12 +1,13 @@
 // --export writes the library's maps byte for byte, and every picture reads
 // back to them; --stamps lays the sample objects where it says.
+#include "exports.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "exports.h"
 #include "kiln_native.h"
 #include "stb_decode.h"
 #include "tool_process.h"
@@ -28,8 +29,8 @@ struct HostWorld {
         const Vector3 position{-2000.0f, -500.0f, -2000.0f}, size{4000.0f, 1000.0f, 4000.0f};
         generate_height(height.data(), kRes, kSeed, position, size, 30.0f, 120.0f);
         generate_biome(biome.data(), kRes, kSeed, position, size, height.data(), kRes, 30.0f, 120.0f);
-        generate_topology(topology.data(), kRes, kSeed, position, size, height.data(), kRes, biome.data(), kRes,
-                          30.0f, 120.0f);
+        generate_topology(topology.data(), kRes, kSeed, position, size, height.data(), kRes, biome.data(), kRes, 30.0f,
+                          120.0f);
         generate_splat(splat.data(), kRes, kSeed, position, size, height.data(), kRes, biome.data(), kRes,
                        topology.data(), kRes);
     }
@@ -46,8 +47,8 @@ class Exported : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         dir_ = new TempFolder;
-        const ToolRun run = run_tool({"--res", std::to_string(kRes), "--seed", std::to_string(kSeed), "--export",
-                                      "--out", dir_->path()});
+        const ToolRun run = run_tool(
+            {"--res", std::to_string(kRes), "--seed", std::to_string(kSeed), "--export", "--out", dir_->path()});
         ASSERT_EQ(run.exit_code, 0) << run.err;
         host_ = new HostWorld;
     }
@@ -119,9 +120,10 @@ TEST_F(Exported, PicturesPaintTheSeaAsSeaOnEveryLayer) {
 TEST_F(Exported, WorldJsonRecordsTheWorld) {
     const auto json = file("world.json");
     const std::string text(json.begin(), json.end());
-    for (const std::string part : {"\"seed\": 99", "\"res\": 96", "\"size_m\": 4000", "\"interface_version\": 5",
-                                   "\"sea_level_m\": 0", "\"position_m\": [\n      -2000,\n      -500,\n      -2000",
-                                   "\"height16.png\"", "\"land_share\"", "\"lakes\"", "\"steps_ms\"", "\"topology_bits\""})
+    for (const std::string part :
+         {"\"seed\": 99", "\"res\": 96", "\"size_m\": 4000", "\"interface_version\": 5", "\"sea_level_m\": 0",
+          "\"position_m\": [\n      -2000,\n      -500,\n      -2000", "\"height16.png\"", "\"land_share\"",
+          "\"lakes\"", "\"steps_ms\"", "\"topology_bits\""})
         EXPECT_NE(text.find(part), std::string::npos) << part;
     const auto [lo, hi] = std::minmax_element(host_->height.begin(), host_->height.end());
     EXPECT_NE(text.find("\"lowest_element\": " + std::to_string(*lo)), std::string::npos);

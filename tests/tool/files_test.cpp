@@ -48,7 +48,8 @@ public:
     void fill() {
         std::ofstream f(file("filler"), std::ios::binary);
         const std::string block(4096, 'x');
-        while (f.write(block.data(), block.size())) {}
+        while (f.write(block.data(), block.size())) {
+        }
     }
 
 private:

@@ -1,5 +1,7 @@
 // Strict command-line parsing: every refused form says why and which range
 // is accepted; accepted forms set exactly their field.
+#include "options.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "options.h"
 #include "query_params.h"
 #include "version.h"
 
@@ -50,11 +51,15 @@ TEST(Options, RefusesWhatIsNotExactlyItsForm) {
         {"res zero", {"--res", "0"}, "--res: '0' is out of range (accepted: 1 to 1048576)"},
         {"negative res", {"--res", "-4"}, "'-4' is not a whole number"},
         {"res with a space", {"--res", " 64"}, "not a whole number"},
-        {"infinite size", {"--size", "inf"}, "--size: 'inf' is not a decimal number such as -12.5 (accepted: 1 to 1000000)"},
+        {"infinite size",
+         {"--size", "inf"},
+         "--size: 'inf' is not a decimal number such as -12.5 (accepted: 1 to 1000000)"},
         {"NaN size", {"--size", "nan"}, "--size: 'nan'"},
         {"exponent size", {"--size", "4e3"}, "--size: '4e3'"},
         {"size too large", {"--size", "1000000.5"}, "'1000000.5' is out of range (accepted: 1 to 1000000)"},
-        {"infinite band angle", {"--band-angle=-inf"}, "--band-angle: '-inf' is not a decimal number such as -12.5 (accepted: -360 to 360)"},
+        {"infinite band angle",
+         {"--band-angle=-inf"},
+         "--band-angle: '-inf' is not a decimal number such as -12.5 (accepted: -360 to 360)"},
         {"NaN climate angle", {"--climate-angle", "NaN"}, "--climate-angle: 'NaN'"},
         {"angle beyond a turn", {"--climate-angle", "360.01"}, "is out of range (accepted: -360 to 360)"},
         {"seed beyond 32 bits", {"--seed", "4294967296"}, "is out of range (accepted: 0 to 4294967295)"},
@@ -126,7 +131,10 @@ TEST(Options, HelpStatesEveryRangeAndUnitAndVersionTheInterface) {
 
     const Parsed version = parse({"--version"});
     EXPECT_EQ(version.result.exit_code, 0);
-    EXPECT_NE(version.out.find(std::string("libKilnNative ") + kLibraryVersion + ", interface 5 (accepted by the loaded library)"), std::string::npos) << version.out;
+    EXPECT_NE(version.out.find(std::string("libKilnNative ") + kLibraryVersion +
+                               ", interface 5 (accepted by the loaded library)"),
+              std::string::npos)
+        << version.out;
 }
 
 TEST(ServerQuery, RefusesAnyBadParameterByName) {
@@ -141,8 +149,10 @@ TEST(ServerQuery, RefusesAnyBadParameterByName) {
         {"missing seed", "seed", nullptr, "seed: missing"},
         {"missing climate angle", "climate_angle", nullptr, "climate_angle: missing"},
         {"res above the server's cap", "res", "4097", "res: '4097' is out of range (accepted: 1 to 4096)"},
-        {"non-finite size", "size", "inf", "size: 'inf' is not a decimal number such as -12.5 (accepted: 1 to 1000000)"},
-        {"NaN angle", "band_angle", "nan", "band_angle: 'nan' is not a decimal number such as -12.5 (accepted: -360 to 360)"},
+        {"non-finite size", "size", "inf",
+         "size: 'inf' is not a decimal number such as -12.5 (accepted: 1 to 1000000)"},
+        {"NaN angle", "band_angle", "nan",
+         "band_angle: 'nan' is not a decimal number such as -12.5 (accepted: -360 to 360)"},
         {"empty value", "seed", "", "seed: '' is not a whole number (accepted: 0 to 4294967295)"},
         {"bad flag", "stamps", "2", "stamps: '2' is not 0, 1, false or true"},
         {"unknown parameter", "colour", "red", "unknown parameter 'colour'"},

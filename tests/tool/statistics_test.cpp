@@ -1,10 +1,11 @@
 // The statistics of world.json on small hand-made worlds where the answer
 // can be counted by eye.
+#include "statistics.h"
+
 #include <gtest/gtest.h>
 
 #include "kiln_native.h"
 #include "legends.h"
-#include "statistics.h"
 
 namespace {
 

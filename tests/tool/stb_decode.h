@@ -14,8 +14,8 @@ struct Decoded {
 
 inline Decoded decode_png(const std::vector<unsigned char>& file, bool sixteen_bit) {
     Decoded d;
-    unsigned short* p = test_decode_png(file.data(), static_cast<int>(file.size()), sixteen_bit, &d.width,
-                                        &d.height, &d.channels);
+    unsigned short* p =
+        test_decode_png(file.data(), static_cast<int>(file.size()), sixteen_bit, &d.width, &d.height, &d.channels);
     if (p) d.samples.assign(p, p + static_cast<size_t>(d.width) * d.height * d.channels);
     std::free(p);
     return d;

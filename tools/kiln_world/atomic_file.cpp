@@ -72,7 +72,8 @@ std::optional<std::string> check_writable_folder(const std::string& folder) {
     // One byte written and flushed: an empty file would still fit on a full disk.
     const std::string probe =
         (std::filesystem::path(folder) / (".kiln-world-probe-" + std::to_string(getpid()))).string();
-    if (auto why = write_file_atomically(probe, "", 1)) return "cannot write into " + folder + why->substr(why->find(':'));
+    if (auto why = write_file_atomically(probe, "", 1))
+        return "cannot write into " + folder + why->substr(why->find(':'));
     std::filesystem::remove(probe, error);
     return std::nullopt;
 }

@@ -80,8 +80,8 @@ const std::vector<OutputFile>& output_files() {
          "4 planes of res * res bytes (arid, temperate, tundra, arctic); plane k starts at k * res * res, "
          "row-major within a plane",
          kByteWeight, [](const World& w, const EncodeProgress&) { return bytes_of(w.biome); }, nullptr},
-        {"topology.raw", "application/octet-stream", FileKind::exported,
-         "res * res int32 little-endian, row-major", "a mask of the bits in legends.topology_bits",
+        {"topology.raw", "application/octet-stream", FileKind::exported, "res * res int32 little-endian, row-major",
+         "a mask of the bits in legends.topology_bits",
          [](const World& w, const EncodeProgress&) { return bytes_of(w.topology); }, nullptr},
         {"splat.raw", "application/octet-stream", FileKind::exported,
          "8 planes of res * res bytes (named in legends.splat); plane k starts at k * res * res, row-major within "

@@ -15,11 +15,11 @@ struct TopologyClass {
 
 // Every bit the library names, in bit order.
 inline constexpr TopologyClass kTopologyClasses[] = {
-    {0x00000001, "field"},      {0x00000002, "cliff"},    {0x00000004, "highland"}, {0x00000008, "beachside"},
-    {0x00000010, "beach"},      {0x00000020, "forest"},   {0x00000040, "forestside"}, {0x00000080, "ocean"},
-    {0x00000100, "oceanside"},  {0x00000400, "bit10"},    {0x00010000, "lake"},     {0x00020000, "lakeside"},
-    {0x00040000, "offshore"},   {0x00800000, "bit23"},    {0x02000000, "bit25"},    {0x04000000, "band0"},
-    {0x08000000, "band1"},      {0x10000000, "band2"},    {0x20000000, "mainland"}, {0x40000000, "upland"},
+    {0x00000001, "field"},     {0x00000002, "cliff"},  {0x00000004, "highland"},   {0x00000008, "beachside"},
+    {0x00000010, "beach"},     {0x00000020, "forest"}, {0x00000040, "forestside"}, {0x00000080, "ocean"},
+    {0x00000100, "oceanside"}, {0x00000400, "bit10"},  {0x00010000, "lake"},       {0x00020000, "lakeside"},
+    {0x00040000, "offshore"},  {0x00800000, "bit23"},  {0x02000000, "bit25"},      {0x04000000, "band0"},
+    {0x08000000, "band1"},     {0x10000000, "band2"},  {0x20000000, "mainland"},   {0x40000000, "upland"},
 };
 
 struct LegendEntry {
@@ -40,9 +40,10 @@ inline constexpr LegendEntry kBiomeLegend[] = {
 // Splat planes 0..7; the dominant plane colours a land texel. The generator
 // leaves planes 0, 3 and 7 empty (3 carries the transfers' slope), so they
 // get loud colours that stand out if anything fills them.
-inline constexpr LegendEntry kSplatLegend[] = {
-    {"plane 0", {255, 0, 255}}, {"snow", {238, 244, 255}},  {"sand", {226, 200, 130}}, {"slope (plane 3)", {128, 0, 128}},
-    {"grass", {112, 172, 70}},  {"forest", {34, 94, 40}},   {"stone", {140, 140, 134}}, {"plane 7", {0, 255, 255}}};
+inline constexpr LegendEntry kSplatLegend[] = {{"plane 0", {255, 0, 255}}, {"snow", {238, 244, 255}},
+                                               {"sand", {226, 200, 130}},  {"slope (plane 3)", {128, 0, 128}},
+                                               {"grass", {112, 172, 70}},  {"forest", {34, 94, 40}},
+                                               {"stone", {140, 140, 134}}, {"plane 7", {0, 255, 255}}};
 
 // Topology picture, first matching row wins.
 inline constexpr struct TopologyLegendEntry {

@@ -37,8 +37,8 @@ void print_usage(std::FILE* stream) {
                  "Options take '--name value' or '--name=value'.\n"
                  "\n"
                  "Accepted values (the viewer refuses a res above %d):\n%s",
-                 d.world.seed, d.world.size, d.world.res, d.world.band_angle, d.world.climate_angle,
-                 d.out.c_str(), d.host.c_str(), d.port, kMaxServedRes, describe_ranges(kMaxRes).c_str());
+                 d.world.seed, d.world.size, d.world.res, d.world.band_angle, d.world.climate_angle, d.out.c_str(),
+                 d.host.c_str(), d.port, kMaxServedRes, describe_ranges(kMaxRes).c_str());
 }
 
 enum class Takes { value, nothing };
@@ -50,11 +50,11 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"--seed", Takes::value, true, false},        {"--size", Takes::value, true, false},
-    {"--res", Takes::value, true, false},         {"--band-angle", Takes::value, true, false},
+    {"--seed", Takes::value, true, false},          {"--size", Takes::value, true, false},
+    {"--res", Takes::value, true, false},           {"--band-angle", Takes::value, true, false},
     {"--climate-angle", Takes::value, true, false}, {"--stamps", Takes::nothing, true, false},
-    {"--out", Takes::value, true, false},         {"--export", Takes::nothing, true, false},
-    {"--host", Takes::value, false, true},        {"--port", Takes::value, false, true},
+    {"--out", Takes::value, true, false},           {"--export", Takes::nothing, true, false},
+    {"--host", Takes::value, false, true},          {"--port", Takes::value, false, true},
 };
 
 const OptionSpec* find_option(std::string_view name) {

@@ -117,9 +117,8 @@ Image topology_picture(const World& w) {
     auto mainland = [&w](size_t i) { return (w.topology[i] & TOPOLOGY_MAINLAND) != 0; };
     each_cell(w.res, [&](size_t i, int x, int z) {
         for (const auto& entry : kTopologyLegend) {
-            const bool match = entry.bits == TOPOLOGY_MAINLAND
-                                   ? mainland(i) && on_border(w.res, x, z, mainland)
-                                   : entry.bits == 0 || (w.topology[i] & entry.bits) != 0;
+            const bool match = entry.bits == TOPOLOGY_MAINLAND ? mainland(i) && on_border(w.res, x, z, mainland)
+                                                               : entry.bits == 0 || (w.topology[i] & entry.bits) != 0;
             if (match) {
                 put(image, i, rgb(entry.colour));
                 return;

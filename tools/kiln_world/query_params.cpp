@@ -41,9 +41,13 @@ std::variant<WorldParams, std::string> params_from_query(const Query& query) {
     const bool ok =
         read("seed", true, [&](const std::string& v, std::string& r) { return into(p.seed, parse_seed(v, r)); }) &&
         read("res", true,
-             [&](const std::string& v, std::string& r) { return into(p.res, parse_int(v, kMinRes, kMaxServedRes, r)); }) &&
+             [&](const std::string& v, std::string& r) {
+                 return into(p.res, parse_int(v, kMinRes, kMaxServedRes, r));
+             }) &&
         read("size", true,
-             [&](const std::string& v, std::string& r) { return into(p.size, parse_float(v, kMinSize, kMaxSize, r)); }) &&
+             [&](const std::string& v, std::string& r) {
+                 return into(p.size, parse_float(v, kMinSize, kMaxSize, r));
+             }) &&
         read("band_angle", true,
              [&](const std::string& v, std::string& r) {
                  return into(p.band_angle, parse_float(v, kMinAngle, kMaxAngle, r));

@@ -33,11 +33,10 @@ void refuse(httplib::Response& res, int status, const std::string& message) {
 // Streams `size` bytes at `data` while holding on to the world that owns them.
 void send_bytes(httplib::Response& res, std::shared_ptr<const void> owner, const uint8_t* data, size_t size,
                 const char* media_type) {
-    res.set_content_provider(size, media_type,
-                             [owner, data, size](size_t offset, size_t length, httplib::DataSink& sink) {
-                                 return sink.write(reinterpret_cast<const char*>(data) + offset,
-                                                   std::min(length, size - offset));
-                             });
+    res.set_content_provider(
+        size, media_type, [owner, data, size](size_t offset, size_t length, httplib::DataSink& sink) {
+            return sink.write(reinterpret_cast<const char*>(data) + offset, std::min(length, size - offset));
+        });
 }
 
 const uint8_t* map_bytes(const World& w, const std::string& name, size_t& size) {
@@ -134,10 +133,11 @@ int serve(const Options& o) {
     });
     Viewer viewer(server);
     errno = 0;
-    const int port = o.port == 0 ? server.bind_to_any_port(o.host) : (server.bind_to_port(o.host, o.port) ? o.port : -1);
+    const int port =
+        o.port == 0 ? server.bind_to_any_port(o.host) : (server.bind_to_port(o.host, o.port) ? o.port : -1);
     if (port < 0) {
-        std::fprintf(stderr, "kiln-world: cannot listen on %s port %d%s%s\n", o.host.c_str(), o.port,
-                     errno ? ": " : "", errno ? std::strerror(errno) : "");
+        std::fprintf(stderr, "kiln-world: cannot listen on %s port %d%s%s\n", o.host.c_str(), o.port, errno ? ": " : "",
+                     errno ? std::strerror(errno) : "");
         return 1;
     }
 

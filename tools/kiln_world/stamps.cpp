@@ -130,16 +130,16 @@ void lay_monument(World& w, Texel site) {
     const int n = s.n;
     transfer_monument_height(w.height.data(), w.res, s.height.data(), n, s.blend.data(), n, w.position, w.size,
                              p.map_size, p.map_offset, p.local_to_world, p.world_to_local, p.center, radius, fade);
-    transfer_monument_splat(w.splat.data(), w.res, w.height.data(), w.res, w.topology.data(), w.res, w.position,
-                            w.size, p.map_size, p.map_offset, p.local_to_world, p.world_to_local, p.center, radius,
-                            fade, s.splat0.data(), n, s.splat1.data(), n, 0xffu);
+    transfer_monument_splat(w.splat.data(), w.res, w.height.data(), w.res, w.topology.data(), w.res, w.position, w.size,
+                            p.map_size, p.map_offset, p.local_to_world, p.world_to_local, p.center, radius, fade,
+                            s.splat0.data(), n, s.splat1.data(), n, 0xffu);
     transfer_monument_biome(w.biome.data(), w.res, s.biome.data(), n, 0xfu, w.position, w.size, p.map_size,
                             p.map_offset, p.local_to_world, p.world_to_local, p.center, radius, fade);
-    transfer_monument_alpha(w.alpha.data(), w.res, s.alpha.data(), n, w.position, w.size, p.map_size,
-                            p.map_offset, p.local_to_world, p.world_to_local, p.center, radius, fade);
-    transfer_monument_topology(w.topology.data(), w.res, w.height.data(), w.res, w.splat.data(), w.res,
-                               w.position, w.size, p.map_size, p.map_offset, p.local_to_world, p.world_to_local,
-                               p.center, radius, fade, s.topology.data(), n, TOPOLOGY_BIT10);
+    transfer_monument_alpha(w.alpha.data(), w.res, s.alpha.data(), n, w.position, w.size, p.map_size, p.map_offset,
+                            p.local_to_world, p.world_to_local, p.center, radius, fade);
+    transfer_monument_topology(w.topology.data(), w.res, w.height.data(), w.res, w.splat.data(), w.res, w.position,
+                               w.size, p.map_size, p.map_offset, p.local_to_world, p.world_to_local, p.center, radius,
+                               fade, s.topology.data(), n, TOPOLOGY_BIT10);
     w.stamps.push_back({"monument", x, y, z, radius});
 }
 
@@ -166,17 +166,16 @@ void lay_mountain(World& w, Texel site) {
     const float x = world_x(w, site.x), z = world_z(w, site.z), y = metres_at(w, site) - kSinkMetres;
     const Placement p = placed(x, y, z, -20.0f, half_width, kPeakMetres);
     const int n = s.n;
-    transfer_mountain_height(w.height.data(), w.res, s.height.data(), n, w.position, w.size, p.map_size,
-                             p.map_offset, p.local_to_world, p.world_to_local, p.center, kFadeHeight);
+    transfer_mountain_height(w.height.data(), w.res, s.height.data(), n, w.position, w.size, p.map_size, p.map_offset,
+                             p.local_to_world, p.world_to_local, p.center, kFadeHeight);
     transfer_mountain_splat(w.splat.data(), w.res, s.height.data(), n, s.splat0.data(), n, w.position, w.size,
                             p.map_size, p.map_offset, p.local_to_world, p.world_to_local, p.center, kFadeHeight,
                             s.splat1.data(), n, 0xffu);
     transfer_mountain_biome(w.biome.data(), w.res, s.height.data(), n, s.biome.data(), n, w.position, w.size,
-                            p.map_size, p.map_offset, p.local_to_world, p.world_to_local, p.center, kFadeHeight,
-                            0xfu);
-    transfer_mountain_topology(w.topology.data(), w.res, w.height.data(), w.res, w.splat.data(), w.res,
-                               w.position, w.size, p.map_size, p.map_offset, p.local_to_world, p.world_to_local,
-                               p.center, kFadeHeight, s.topology.data(), n, TOPOLOGY_HIGHLAND);
+                            p.map_size, p.map_offset, p.local_to_world, p.world_to_local, p.center, kFadeHeight, 0xfu);
+    transfer_mountain_topology(w.topology.data(), w.res, w.height.data(), w.res, w.splat.data(), w.res, w.position,
+                               w.size, p.map_size, p.map_offset, p.local_to_world, p.world_to_local, p.center,
+                               kFadeHeight, s.topology.data(), n, TOPOLOGY_HIGHLAND);
     w.stamps.push_back({"mountain", x, y, z, half_width});
 }
 

@@ -15,11 +15,11 @@ int16_t land_threshold();
 float height_metres(const World& w, int16_t element);
 
 struct Statistics {
-    int16_t lowest, highest;         // height elements
-    float lowest_m, highest_m;       // the same in metres
-    double land_share;               // of all texels
+    int16_t lowest, highest;              // height elements
+    float lowest_m, highest_m;            // the same in metres
+    double land_share;                    // of all texels
     std::array<double, 4> biome_on_land;  // mean weight of each plane over land, summing to 1
-    int lakes;                       // 4-connected regions of TOPOLOGY_LAKE cells
+    int lakes;                            // 4-connected regions of TOPOLOGY_LAKE cells
     double lake_area_m2;
     std::vector<double> class_share;  // per kTopologyClasses entry, of all cells
 };

@@ -6,7 +6,7 @@
 #include <string_view>
 
 struct WebAsset {
-    const char* path;        // "/", "/viewer.js", ...
+    const char* path;  // "/", "/viewer.js", ...
     const char* media_type;
     const unsigned char* data;
     size_t size;

@@ -29,20 +29,19 @@ World build_world(const WorldParams& p, const std::function<void(const StepTime&
         w.steps.push_back({name, elapsed.count()});
         if (step_done) step_done(w.steps.back());
     };
-    timed("height", [&] {
-        generate_height(w.height.data(), res, p.seed, w.position, w.size, p.band_angle, p.climate_angle);
-    });
+    timed("height",
+          [&] { generate_height(w.height.data(), res, p.seed, w.position, w.size, p.band_angle, p.climate_angle); });
     timed("biome", [&] {
         generate_biome(w.biome.data(), res, p.seed, w.position, w.size, w.height.data(), res, p.band_angle,
                        p.climate_angle);
     });
     timed("topology", [&] {
-        generate_topology(w.topology.data(), res, p.seed, w.position, w.size, w.height.data(), res,
-                          w.biome.data(), res, p.band_angle, p.climate_angle);
+        generate_topology(w.topology.data(), res, p.seed, w.position, w.size, w.height.data(), res, w.biome.data(), res,
+                          p.band_angle, p.climate_angle);
     });
     timed("splat", [&] {
-        generate_splat(w.splat.data(), res, p.seed, w.position, w.size, w.height.data(), res, w.biome.data(),
-                       res, w.topology.data(), res);
+        generate_splat(w.splat.data(), res, p.seed, w.position, w.size, w.height.data(), res, w.biome.data(), res,
+                       w.topology.data(), res);
     });
     if (p.stamps) timed("stamps", [&] { lay_sample_stamps(w); });
     return w;

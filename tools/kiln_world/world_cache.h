@@ -31,6 +31,6 @@ private:
 
     const size_t max_bytes_;
     std::mutex build_mutex_;
-    std::mutex mutex_;  // guards recent_
+    std::mutex mutex_;                                      // guards recent_
     std::list<std::shared_ptr<const CachedWorld>> recent_;  // most recent first
 };

@@ -116,15 +116,25 @@ std::string world_json(const World& w, const Statistics& s) {
     j.field("sea_floor", kSeaFloor);
     j.key("sea")
         .begin_array()
-        .begin_object().field("label", "shallow sea").field("colour", hex(kShallowSea)).end_object()
-        .begin_object().field("label", "deep sea").field("colour", hex(kDeepSea)).end_object()
-        .begin_object().field("label", "coastline").field("colour", hex(kCoastline)).end_object()
+        .begin_object()
+        .field("label", "shallow sea")
+        .field("colour", hex(kShallowSea))
+        .end_object()
+        .begin_object()
+        .field("label", "deep sea")
+        .field("colour", hex(kDeepSea))
+        .end_object()
+        .begin_object()
+        .field("label", "coastline")
+        .field("colour", hex(kCoastline))
+        .end_object()
         .end_array();
     legend(j, "biome", kBiomeLegend);
     legend(j, "splat", kSplatLegend);
     legend(j, "topology", kTopologyLegend);
     j.key("topology_bits").begin_array();
-    for (const TopologyClass& c : kTopologyClasses) j.begin_object().field("bit", c.bit).field("name", c.name).end_object();
+    for (const TopologyClass& c : kTopologyClasses)
+        j.begin_object().field("bit", c.bit).field("name", c.name).end_object();
     j.end_array();
     j.end_object();
 

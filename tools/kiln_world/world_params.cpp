@@ -37,8 +37,8 @@ std::string refusal(std::string_view text, bool well_formed, const char* form, c
 // Decimal digits only (at most 18, so the value fits), within [min, max].
 std::optional<int64_t> parse_int_in(std::string_view text, int64_t min, int64_t max, std::string& why) {
     int64_t v = 0;
-    const bool digits = all_digits(text) && text.size() <= 18 &&
-                        std::from_chars(text.begin(), text.end(), v).ec == std::errc{};
+    const bool digits =
+        all_digits(text) && text.size() <= 18 && std::from_chars(text.begin(), text.end(), v).ec == std::errc{};
     if (!digits || v < min || v > max) {
         why = refusal(text, digits, "a whole number", std::to_string(min) + " to " + std::to_string(max));
         return std::nullopt;

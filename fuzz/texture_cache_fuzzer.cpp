@@ -1,6 +1,7 @@
 // Arbitrary bytes as a texture cache file: the reader must not overrun, must
 // report the header as the file holds it (zeros past the end), and must hand
-// back exactly the data bytes the file has, zero-filled to the size field.
+// back exactly the data bytes the file has, or fail when it holds fewer than
+// the size field says.
 #include <cstring>
 #include <vector>
 
@@ -29,16 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, std::size_t length) 
     int size = kUnset, width = kUnset, height = kUnset, channels = kUnset;
     load_texture_from_cache(path.c_str(), &data, &size, &width, &height, &channels);
 
-    if (fields[3] < 0) {
+    const std::size_t present = length > kHeaderBytes ? length - kHeaderBytes : 0;
+    if (fields[3] < 0 || present < static_cast<std::size_t>(fields[3])) {
         fuzz::require(data == nullptr && size == kUnset && width == kUnset && height == kUnset &&
                       channels == kUnset);
         return 0;
     }
     fuzz::require(data != nullptr);
     fuzz::require(width == fields[0] && height == fields[1] && channels == fields[2] && size == fields[3]);
-    const std::size_t present = length > kHeaderBytes ? length - kHeaderBytes : 0;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(size); ++i)
-        fuzz::require(data[i] == (i < present ? bytes[kHeaderBytes + i] : 0));
+    fuzz::require(std::memcmp(data, bytes + kHeaderBytes, static_cast<std::size_t>(size)) == 0);
 
     // What was read saves back as the header and exactly `size` data bytes.
     const std::string& copy = fuzz::scratch_path("cache_copy");

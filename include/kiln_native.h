@@ -16,9 +16,26 @@
 // Maps of different resolutions passed to one call are addressed by the same
 // normalised position (texel centre (x + 0.5) / res), not by the same index.
 //
-// Threads: each generator and transfer starts its own workers and joins them
-// before returning. Call one export at a time per thread; the noise exports and
-// the terrain masks may run concurrently, but not with init_terrain_utils.
+// Threads: each generator and transfer starts its own workers (one per CPU
+// that the process may use: its affinity mask, capped by a cgroup CPU quota)
+// and joins them before returning; the result never depends on their number.
+// Each export runs to completion on the calling thread. Several host threads
+// may call exports at once within these rules, set by the process-wide state:
+//   - init_terrain_utils (and so generate_height) stores the terrain masks'
+//     offsets, which generate_topology, generate_splat and the get_ masks
+//     read: it must not overlap any of them; build one world at a time. The
+//     noise exports keep no state and overlap anything.
+//   - The transfers keep no state: calls on different target maps overlap
+//     freely, also while they read the same stamps and world inputs.
+//   - The water bindings are seven process-wide pointers: bind and draw from
+//     one thread at a time, and keep the bound buffers alive while drawing.
+//   - Every texture load sets stb_image's process-wide vertical-flip flag to
+//     on; loads may overlap each other (the flag only ever becomes on), but a
+//     host's own stbi_ calls see it on as well and should not expect it off
+//     while a load may run. stb's failure reason is kept per thread. The
+//     cache calls keep no state; calls on different paths overlap freely.
+// Everything else a call touches is its own or the caller's buffers, which
+// must not change while the call runs.
 //
 // C programs can include this header too; they see everything but the
 // terrain utilities and RasterizeTriangle, which have C++ linkage.
@@ -341,9 +358,20 @@ void transfer_mountain_topology(int32_t* topology, int res, int16_t* height, int
 // and the channel count: 4 for BC3 blocks with alpha, 3 for BC1 blocks. All
 // mipmap levels follow each other, level 0 first, block rows bottom-up; a side
 // below 4 still gets whole 4x4 blocks, repeating the edge texels. On any
-// failure (file missing or not decodable, a 16-bit binary PGM/PPM, memory that
-// cannot be had) nothing is written or allocated: preset *data to null and
-// test it.
+// failure nothing is written or allocated: preset *data to null and test it.
+// A load fails for a null path, a path that is missing or not a regular file
+// (a directory, FIFO or device is never opened for reading in a way that
+// could block), a file that cannot be decoded, memory that cannot be had, and
+// before decoding: a picture side above 16384, a header announcing more
+// picture than the file could encode (uncompressed BMP, TGA, PSD and PNM data
+// that is not all there, too little run-length, LZW or JPEG scan data for
+// the pixels, PNG data inflating past its rows), a 16-bit binary PGM/PPM, and
+// the malformed structures the bundled stb_image mishandles (a JPEG Huffman
+// table of more than 256 codes or a scan using a table never defined, an HDR
+// scanline running past the end or holding a zero-length run). The file is
+// read once; the checks and the decode see the same bytes. What stb decodes
+// from a damaged file that it still accepts is fully determined by the file:
+// its allocations start zeroed, so what it did not write reads as 0.
 // ---------------------------------------------------------------------------
 #ifdef __cplusplus
 extern "C" {
@@ -352,12 +380,21 @@ void load_texture_from_file(const char* path, uint8_t** data, int* size, int* wi
                             int* channels, bool normalMap, bool dither, bool highQuality);
 // Releases *data if it is not null and sets it to null; safe to call twice.
 void free_texture(uint8_t** data);
-// Writes width, height, channels, size (int32 little-endian) then the data.
+// Writes width, height, channels, size (int32 little-endian) then the data,
+// through a temporary file in the same folder that is renamed over `path`
+// once every byte was written and flushed to disk: a full disk, a read-only
+// folder or a crash leaves the previous file (or none) and no temporary
+// file, never a cut one. A null path, or a null data with a positive size,
+// writes nothing.
 void save_texture_to_cache(const char* path, const uint8_t* data, int size, int width, int height,
                            int channels);
-// Reads a file written by save_texture_to_cache. A file that ends early reads
-// as zeros from there on (a file of up to 12 bytes gives size 0 and an empty
-// buffer, still to be freed); a negative size field fails like a missing file.
+// Reads a file written by save_texture_to_cache. Header fields past the end
+// of a short file read as 0 (a file of up to 12 bytes gives size 0 and an
+// empty buffer, still to be freed). Fails like a missing file, writing and
+// allocating nothing: a null path, a path that is not a regular file, a
+// negative size field, and a data part shorter than the size field (damage:
+// the cache should be rebuilt from the source picture), which is found
+// before the buffer is allocated.
 void load_texture_from_cache(const char* path, uint8_t** data, int* size, int* width, int* height,
                              int* channels);
 #ifdef __cplusplus

@@ -85,7 +85,7 @@ struct Lanes {
 
     // The gradient of hash h as (gx, gy) in the low two lanes.
     static __m128 pair(unsigned h) {
-        return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(kGradientPairs + 2 * h)));
+        return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kGradientPairs + 2 * h)));
     }
     alignas(64) static constexpr float kGradientPairs[16] = {
         SimplexTables<float>::kGradientX[0], SimplexTables<float>::kGradientY[0],

@@ -29,10 +29,11 @@ float altitude_term(float d) {
 }
 
 struct BiomeRow {
+    std::vector<TexelFrame> frame;
     std::vector<float> n;
     PointBatch batch;
 
-    explicit BiomeRow(int32_t res) : n(res), batch(static_cast<size_t>(res)) {}
+    explicit BiomeRow(int32_t res) : frame(res), n(res), batch(static_cast<size_t>(res)) {}
 };
 
 }  // namespace
@@ -54,11 +55,12 @@ extern "C" void generate_biome(uint8_t* biome, int res, uint32_t seed, Vector3 /
         [&](BiomeRow& row, int64_t z) {
             for (int32_t x = 0; x < res; ++x) {
                 const TexelFrame f = texel_frame(x, static_cast<int32_t>(z), res, size);
+                row.frame[x] = f;
                 row.batch.add(roughness, x, f.wx, f.wz);
             }
             row.batch.evaluate_into(roughness, row.n.data());
             for (int32_t x = 0; x < res; ++x) {
-                const TexelFrame f = texel_frame(x, static_cast<int32_t>(z), res, size);
+                const TexelFrame& f = row.frame[x];
                 const ClimateFrame c = climate_frame(gradients, f);
                 const float h = get_height(height, heightRes, f.u, f.v);
                 const float a = altitude_term((h + row.n[x]) - kAltitudeStart);

@@ -17,9 +17,10 @@ PictureFormat picture_format(std::span<const uint8_t> file);
 
 // False when the file could not encode the picture its header announces:
 // uncompressed BMP, TGA, PSD and PNM data must be all there, their run-length
-// forms and GIF's LZW data need a least number of bytes per pixel. JPEG and
-// HDR files are bounded by their structure checks below, PNG and PIC by their
-// decoders, and pass here.
+// forms and GIF's LZW data need a least number of bytes per pixel; a PNG's
+// data must inflate to no more than its rows (png_inflates_within_bounds).
+// JPEG and HDR files are bounded by their structure checks below, PIC by its
+// decoder, and pass here.
 bool holds_announced_picture(PictureFormat format, std::span<const uint8_t> file, int width, int height);
 
 // False for a JPEG that the decoder would mishandle or that codes no picture:
@@ -27,6 +28,11 @@ bool holds_announced_picture(PictureFormat format, std::span<const uint8_t> file
 // not defined before it, segments that run past the end, or no DC scan with
 // at least one bit per block.
 bool jpeg_is_sound(std::span<const uint8_t> file);
+
+// False for a PNG whose chunks run past the end, or whose image data does not
+// inflate into a buffer a little larger than its filtered rows: a stream cut
+// short can decode as zero bits for ever under some code tables.
+bool png_inflates_within_bounds(std::span<const uint8_t> file);
 
 // False for a Radiance HDR file whose run-length scanlines run past the end
 // of the file or hold a zero-length run (on which the decoder never ends), or

@@ -14,37 +14,24 @@ namespace image_processing {
 
 namespace detail {
 
-// Columns handled together in the column pass. Walking a narrow block of
-// columns touches a new page at every row; 64 cells (four cache lines) per
-// row keep the walk close to streaming, and a 4096 map still has 64 blocks
-// for the workers to claim.
+// Columns swept together in the column pass: 64 cells (four cache lines) of
+// each row per step, and still 64 blocks for the workers to claim on a 4096
+// map.
 inline constexpr int32_t kColumnBlock = 64;
 
-// flags holds Width interleaved lines of n cells (cell k of line c at
-// k * Width + c), each 1 where the cell's masked value was non-zero (lines
-// past the map are all 0). Calls hit(c, k) for every cell of the first
-// `width` lines whose window k - radius .. k + radius, clipped to the line,
-// holds a flagged cell. The window count slides one cell in and one out per
-// step.
-template <int32_t Width, typename Hit>
-void slide_windows(const uint8_t* flags, int32_t n, int32_t width, int32_t radius, Hit hit) {
-    std::array<int32_t, Width> counts{};
+// flags holds one line of n cells, each 1 where the cell's masked value was
+// non-zero. Calls hit(k) for every cell whose window k - radius .. k + radius,
+// clipped to the line, holds a flagged cell. The window count slides one cell
+// in and one out per step.
+template <typename Hit>
+void slide_window(const uint8_t* flags, int32_t n, int32_t radius, Hit hit) {
+    int32_t count = 0;
     const int32_t first_end = std::min(radius, n - 1);
-    for (int32_t k = 0; k <= first_end; ++k) {
-        for (int32_t c = 0; c < Width; ++c) counts[c] += flags[k * Width + c];
-    }
+    for (int32_t k = 0; k <= first_end; ++k) count += flags[k];
     for (int32_t k = 0; k < n; ++k) {
-        for (int32_t c = 0; c < width; ++c) {
-            if (counts[c] != 0) hit(c, k);
-        }
-        if (radius < n - 1 - k) {
-            const uint8_t* entering = flags + (k + radius + 1) * Width;
-            for (int32_t c = 0; c < Width; ++c) counts[c] += entering[c];
-        }
-        if (k >= radius) {
-            const uint8_t* leaving = flags + (k - radius) * Width;
-            for (int32_t c = 0; c < Width; ++c) counts[c] -= leaving[c];
-        }
+        if (count != 0) hit(k);
+        if (radius < n - 1 - k) count += flags[k + radius + 1];
+        if (k >= radius) count -= flags[k - radius];
     }
 }
 
@@ -67,25 +54,48 @@ void dilate(int32_t* map, int32_t res, int32_t radius, int32_t mask, Mark mark) 
         [&](std::vector<uint8_t>& flags, int64_t r) {
             const int32_t row = static_cast<int32_t>(r);
             const int32_t* cells = map + static_cast<size_t>(row) * line;
-            for (int32_t col = 0; col < res; ++col) flags[col] = (cells[col] & mask) != 0;
-            detail::slide_windows<1>(flags.data(), res, 1, radius, [&](int32_t, int32_t col) { mark(col, row); });
+            uint8_t any = 0;
+            for (int32_t col = 0; col < res; ++col) {
+                flags[col] = (cells[col] & mask) != 0;
+                any |= flags[col];
+            }
+            if (any == 0) return;  // no window of the line holds a flag
+            detail::slide_window(flags.data(), res, radius, [&](int32_t col) { mark(col, row); });
         });
 
+    // Column pass: each block of columns is swept down its rows once. The
+    // window of row k needs the flags of rows k - radius .. k + radius as the
+    // pass found them; rows below k are not marked yet, so their flags come
+    // straight from the map, and a ring keeps those of the rows already
+    // marked until they leave the window.
     constexpr int32_t W = detail::kColumnBlock;
     const int32_t blocks = (res + W - 1) / W;
+    const int32_t ring_rows = static_cast<int32_t>(std::min<int64_t>(2 * static_cast<int64_t>(radius) + 1, res));
     threading::parallel_claim(
-        blocks, [line] { return std::vector<uint8_t>(line * W); },
-        [&](std::vector<uint8_t>& flags, int64_t block) {
+        blocks, [ring_rows] { return std::vector<uint8_t>(static_cast<size_t>(ring_rows) * W); },
+        [&](std::vector<uint8_t>& ring, int64_t block) {
             const int32_t col0 = static_cast<int32_t>(block) * W;
             const int32_t width = std::min(W, res - col0);
-            for (int32_t row = 0; row < res; ++row) {
+            std::array<int32_t, W> counts{};
+            auto enter = [&](int32_t row) {
                 const int32_t* cells = map + static_cast<size_t>(row) * line + col0;
-                uint8_t* f = flags.data() + static_cast<size_t>(row) * W;
+                uint8_t* f = ring.data() + static_cast<size_t>(row % ring_rows) * W;
                 for (int32_t c = 0; c < width; ++c) f[c] = (cells[c] & mask) != 0;
                 for (int32_t c = width; c < W; ++c) f[c] = 0;
+                for (int32_t c = 0; c < W; ++c) counts[c] += f[c];
+            };
+            const int32_t first_end = std::min(radius, res - 1);
+            for (int32_t row = 0; row <= first_end; ++row) enter(row);
+            for (int32_t row = 0; row < res; ++row) {
+                for (int32_t c = 0; c < width; ++c) {
+                    if (counts[c] != 0) mark(col0 + c, row);
+                }
+                if (row >= radius) {
+                    const uint8_t* f = ring.data() + static_cast<size_t>((row - radius) % ring_rows) * W;
+                    for (int32_t c = 0; c < W; ++c) counts[c] -= f[c];
+                }
+                if (radius < res - 1 - row) enter(row + radius + 1);
             }
-            detail::slide_windows<W>(flags.data(), res, width, radius,
-                                     [&](int32_t c, int32_t row) { mark(col0 + c, row); });
         });
 }
 

@@ -46,12 +46,15 @@ constexpr float kInlandCliff = 40.0f;
 
 using Cell = ClassifyRow::Cell;
 
-Cell sample_cell(const TopologyJob& job, int32_t col, int32_t row) {
+// Everything but the slope; `cell` receives the height-map cell under the
+// cell centre, which the slope reads too.
+Cell sample_position(const TopologyJob& job, int32_t col, int32_t row, terrain::BilinearCell& cell) {
     Cell c;
     c.f = terrain::texel_frame(col, row, job.res, job.size);
     c.c = terrain::climate_frame(job.gradients, c.f);
-    c.h = get_height(job.height, job.heightRes, c.f.u, c.f.v);
-    c.s = kiln::slope_degrees(get_normal(job.height, job.heightRes, job.size, c.f.u, c.f.v));
+    cell = terrain::bilinear_cell(job.heightRes, c.f.u, c.f.v);
+    c.h = terrain::bilinear_height(job.height, job.heightRes, cell);
+    c.s = 0.0f;
     c.m = kiln::clamp01(c.c.j + 4.0f * kiln::clamp01(c.h - terrain::kAltitudeStart));
     c.plane = kArid;
     return c;
@@ -136,7 +139,10 @@ float forest_mask(int plane, float x, float z, float h) {
 }  // namespace
 
 int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row, int32_t value) {
-    Cell c = sample_cell(job, col, row);
+    terrain::BilinearCell cell;
+    Cell c = sample_position(job, col, row, cell);
+    c.s = kiln::slope_degrees(terrain::bilinear_normal(
+        cell, [&job](int32_t x, int32_t z) { return get_normal(job.height, job.heightRes, job.size, x, z); }));
     float plains = 0.0f;
     float forest = 0.0f;
     if (in_vegetation_band(c.h)) {
@@ -149,12 +155,38 @@ int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row,
     return cell_bits(c, value, plains, forest);
 }
 
-ClassifyRow::ClassifyRow(int32_t res)
-    : cells_(res), plains_(res), arid_forest_(res), forest_(res), batch_(static_cast<size_t>(res)) {}
+ClassifyRow::TexelNormals::TexelNormals(int32_t heightRes) {
+    for (int s = 0; s < 2; ++s) {
+        normal_[s].resize(static_cast<size_t>(heightRes));
+        row_[s].assign(static_cast<size_t>(heightRes), -1);
+    }
+}
+
+Vector3 ClassifyRow::TexelNormals::at(const TopologyJob& job, int32_t x, int32_t z) {
+    const int s = z & 1;
+    if (row_[s][x] != z) {
+        normal_[s][x] = get_normal(job.height, job.heightRes, job.size, x, z);
+        row_[s][x] = z;
+    }
+    return normal_[s][x];
+}
+
+ClassifyRow::ClassifyRow(int32_t res, int32_t heightRes)
+    : normals_(heightRes), cells_(res), normal_(res), plains_(res), arid_forest_(res), forest_(res),
+      batch_(static_cast<size_t>(res)) {}
 
 void ClassifyRow::classify(const TopologyJob& job, int32_t row) {
     const int32_t res = job.res;
-    for (int32_t x = 0; x < res; ++x) cells_[x] = sample_cell(job, x, row);
+    auto normal = [&](int32_t x, int32_t z) { return normals_.at(job, x, z); };
+    for (int32_t x = 0; x < res; ++x) {
+        terrain::BilinearCell cell;
+        cells_[x] = sample_position(job, x, row, cell);
+        normal_[x] = terrain::blended_normal(cell, normal);
+    }
+    // Renormalising and the slope in loops of their own: the square roots and
+    // divisions of neighbouring cells then overlap.
+    for (int32_t x = 0; x < res; ++x) normal_[x] = terrain::normalised_or_zero(normal_[x]);
+    for (int32_t x = 0; x < res; ++x) cells_[x].s = kiln::slope_degrees(normal_[x]);
 
     // Plains in the vegetation band; a world too small for plains evaluates
     // no noise for them.

@@ -18,7 +18,7 @@ int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row,
 // One worker's scratch for classifying whole rows.
 class ClassifyRow {
 public:
-    explicit ClassifyRow(int32_t res);
+    ClassifyRow(int32_t res, int32_t heightRes);
 
     // classify_topology_cell for every cell of the row, in place, with each
     // mask evaluated in one batch over the cells that read it.
@@ -34,7 +34,21 @@ public:
     };
 
 private:
+    // Texel normals of the height map, remembered per texel for the two most
+    // recent rows of each parity: neighbouring cells share corner texels.
+    class TexelNormals {
+    public:
+        explicit TexelNormals(int32_t heightRes);
+        Vector3 at(const TopologyJob& job, int32_t x, int32_t z);
+
+    private:
+        std::vector<Vector3> normal_[2];
+        std::vector<int32_t> row_[2];
+    };
+
+    TexelNormals normals_;
     std::vector<Cell> cells_;
+    std::vector<Vector3> normal_;
     std::vector<float> plains_, arid_forest_, forest_;
     terrain::PointBatch batch_;
 };

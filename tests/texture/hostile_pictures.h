@@ -18,8 +18,8 @@ struct NamedFile {
 // pictures with no data in each format, a 49-byte HDR cut inside its first
 // scanline, an HDR run of length 0, a 1,902-byte BMP 4,390,933 rows tall, a
 // JPEG Huffman segment of 300 codes, a JPEG scan using a table it never
-// defined, a JPEG whose one DC scan is too short for its blocks, a PGM wider
-// than 16384.
+// defined, a JPEG whose one DC scan is too short for its blocks, a PNG whose
+// deflate data inflates without end, a PGM wider than 16384.
 std::vector<NamedFile> refused_pictures();
 
 // Small files of the same formats that load: an 8 x 8 grey baseline JPEG made

@@ -3,11 +3,13 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "kiln_native.h"
@@ -175,6 +177,38 @@ TEST(TextureCache, FailedSavesLeaveThePreviousFileAndNoTemporary) {
     EXPECT_EQ(texture_test::read_bytes(dir.file("texture.cache")).size(), 116u);
 }
 
+TEST(TextureCache, SavesFromManyThreadsLeaveOneWholeFileEach) {
+    // Each save writes a temporary file of its own and renames it: threads
+    // saving to one path leave one of their files whole, never a mix.
+    constexpr int kThreads = 6;
+    constexpr int kSize = 50000;
+    TempDir dir;
+    std::vector<std::vector<uint8_t>> files(kThreads);
+    for (int t = 0; t < kThreads; ++t) {
+        files[t] = little_endian({64, 64, 4, kSize});
+        const std::vector<uint8_t> data(kSize, static_cast<uint8_t>(t + 1));
+        files[t].insert(files[t].end(), data.begin(), data.end());
+    }
+    const std::string shared = dir.file("shared.cache");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            const uint8_t* data = files[t].data() + 16;
+            const std::string own = dir.file("own" + std::to_string(t) + ".cache");
+            for (int round = 0; round < 5; ++round) {
+                save_texture_to_cache(shared.c_str(), data, kSize, 64, 64, 4);
+                save_texture_to_cache(own.c_str(), data, kSize, 64, 64, 4);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    const std::vector<uint8_t> result = texture_test::read_bytes(shared);
+    EXPECT_TRUE(std::find(files.begin(), files.end(), result) != files.end());
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(texture_test::read_bytes(dir.file("own" + std::to_string(t) + ".cache")), files[t]) << t;
+    EXPECT_EQ(dir.entries().size(), static_cast<size_t>(kThreads + 1)) << "a temporary file was left";
+}
+
 TEST(TextureCache, HeaderFieldsBeyondTheEndReadAsZero) {
     struct Case {
         const char* name;
@@ -260,8 +294,8 @@ TEST(TextureCache, UnusableFilesWriteNothing) {
 }
 
 TEST(TextureCache, BufferThatCannotBeAllocatedWritesNothing) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer reserves more address space than the limit allows";
 #endif
     TempDir dir;
     const std::string path = dir.file("texture.cache");

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/stat.h>
@@ -252,6 +253,31 @@ TEST(LoadTextureFromFile, LargePictureLevelsOnWorkerThreadsLandInOrder) {
         ASSERT_EQ(texture.size, static_cast<int>(expected.size())) << workers << " workers";
         EXPECT_TRUE(texture.bytes(0, expected.size()) == expected) << workers << " workers";
     }
+}
+
+TEST(LoadTextureFromFile, HostThreadsMayLoadAtOnce) {
+    // Loads may overlap: they share only stb's flip setting, which each sets
+    // to the same value (a race by contract, suppressed for ThreadSanitizer).
+    TempDir dir;
+    const std::string path = dir.file("large.png");
+    texture_test::write_png(path, translucent_picture(300, 260), 4);
+    Loaded alone;
+    alone.load(path);
+    ASSERT_NE(alone.data, nullptr);
+    const std::vector<uint8_t> expected = alone.bytes(0, static_cast<size_t>(alone.size));
+
+    constexpr int kThreads = 4;
+    std::vector<std::vector<uint8_t>> results(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            Loaded texture;
+            texture.load(path);
+            if (texture.data != nullptr) results[t] = texture.bytes(0, static_cast<size_t>(texture.size));
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_TRUE(results[t] == expected) << "thread " << t;
 }
 
 TEST(LoadTextureFromFile, SideBelowFourRepeatsTheEdgeTexels) {

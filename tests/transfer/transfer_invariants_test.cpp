@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "kiln_native.h"
 #include "threading/worker_count.h"
@@ -176,6 +178,24 @@ TEST(AllTransfers, SameResultForOneAndEightWorkers) {
         EXPECT_FALSE(one == before) << name(t);
         EXPECT_TRUE(one == eight) << name(t);
     }
+}
+
+TEST(AllTransfers, HostThreadsMayRunTransfersAtOnce) {
+    // Transfers into different worlds overlap freely: they share only the
+    // stamps and world inputs they read.
+    const World before = transfer_test::patterned_world(32);
+    std::vector<World> expected;
+    for (const Transfer t : kAllTransfers) expected.push_back(run(t, hilly_scene(), before));
+    constexpr int kThreads = 4;
+    std::vector<std::vector<World>> results(kThreads);
+    std::vector<std::thread> threads;
+    for (int k = 0; k < kThreads; ++k) {
+        threads.emplace_back([&, k] {
+            for (const Transfer t : kAllTransfers) results[k].push_back(run(t, hilly_scene(), before));
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int k = 0; k < kThreads; ++k) EXPECT_TRUE(results[k] == expected) << "host thread " << k;
 }
 
 TEST(AllTransfers, DegenerateTransformsStayOnTheMap) {

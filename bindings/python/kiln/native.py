@@ -20,7 +20,8 @@ from ctypes import POINTER, c_bool, c_char_p, c_double, c_float, c_int, c_int16,
 from ctypes import c_uint8, c_uint32, c_ubyte, c_uint
 
 from . import _library
-from ._library import LibraryNotFoundError
+
+LibraryNotFoundError = _library.LibraryNotFoundError
 
 
 class Vector2(ctypes.Structure):

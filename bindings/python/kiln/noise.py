@@ -94,7 +94,8 @@ def _fractal(shape_name, extra_names):
         missing = [n for n in extra_names if n not in extra]
         unknown = [n for n in extra if n not in extra_names]
         if missing or unknown:
-            raise TypeError(f"{shape_name}: needs {list(extra_names)} as keywords; missing {missing}, unknown {unknown}")
+            raise TypeError(f"{shape_name}: takes {list(extra_names)} as keywords; missing {missing}, "
+                            f"unknown {unknown}")
         count = _arrays.int_in("octaves", octaves, -(2**31), 2**31 - 1)
         head = [_scalar(n, v) for n, v in (("frequency", frequency), ("amplitude", amplitude),
                                            ("lacunarity", lacunarity), ("gain", gain))]  # fmt: skip

@@ -6,6 +6,9 @@ from ctypes import POINTER, byref, c_int, c_uint8
 
 from . import _arrays, native
 
+# A cache file starts with width, height, channels and size as int32.
+_CACHE_HEADER_BYTES = 16
+
 
 class Texture:
     """Block data of all mipmap levels (level 0 first, block rows bottom-up).
@@ -60,12 +63,13 @@ def load_texture(path, normal_map=False, dither=False, high_quality=False):
     native.load_texture_from_file(encoded, byref(data), byref(size), byref(width), byref(height),
                                   byref(channels), bool(normal_map), bool(dither), bool(high_quality))  # fmt: skip
     if not data:
-        raise ValueError(f"cannot load texture {os.fsdecode(encoded)!r}: missing, unreadable or not a decodable image")
+        name = os.fsdecode(encoded)
+        raise ValueError(f"cannot load texture {name!r}: missing, unreadable or not a decodable image")
     return _take(data, size, width, height, channels)
 
 
 def save_texture_cache(path, texture):
-    """Writes a Texture to a cache file."""
+    """Writes a Texture to a cache file; OSError naming it when it was not written whole."""
     encoded = _path(path)
     if not isinstance(texture, Texture):
         raise ValueError(f"expected a Texture, got {type(texture).__name__}")
@@ -75,6 +79,14 @@ def save_texture_cache(path, texture):
     size = _arrays.int_in("size", len(texture.data), 0, 2**31 - 1)
     buffer = (c_uint8 * size).from_buffer_copy(texture.data)
     native.save_texture_to_cache(encoded, buffer, size, width, height, channels)
+    # The export reports nothing: a folder that is missing or a full disk
+    # shows only in what reached the file.
+    try:
+        written = os.path.getsize(encoded)
+    except OSError:
+        written = -1
+    if written != _CACHE_HEADER_BYTES + size:
+        raise OSError(f"could not write texture cache {os.fsdecode(encoded)!r}")
 
 
 def load_texture_cache(path):

@@ -5,7 +5,7 @@ import shutil
 
 from conftest import PACKAGE_ROOT, run
 
-PROBE = "import kiln; print(kiln.__file__); print(kiln.native.library_path()); print(kiln.noise.snoise2(0.5, 0.25))"
+PROBE = "import kiln; print(kiln.__file__, kiln.native.library_path(), kiln.noise.snoise2(0.5, 0.25))"
 
 
 def test_pip_install_into_a_venv_with_the_system_packages(kiln, library_path, tmp_path):

@@ -97,6 +97,12 @@ def test_refused_files_raise_value_error_naming_them(kiln, frees, tmp_path):
     assert frees == [], "nothing was allocated, so nothing may be freed"
 
 
+def test_cache_that_cannot_be_written_raises_naming_it(kiln, tmp_path):
+    texture = kiln.Texture(b"\0" * 8, 4, 4, 3)
+    with pytest.raises(OSError, match="no-such-folder"):
+        kiln.save_texture_cache(tmp_path / "no-such-folder" / "x.cache", texture)
+
+
 def test_short_cache_file_gives_an_empty_texture_freed_once(kiln, frees, tmp_path):
     (tmp_path / "short.cache").write_bytes(struct.pack("<3i", 4, 4, 3))
     texture = kiln.load_texture_cache(tmp_path / "short.cache")

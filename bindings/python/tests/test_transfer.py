@@ -23,7 +23,7 @@ def scene(kiln, binding_reference, tmp_path_factory):
         "height": ("<i2", (RES, RES)), "biome": (np.uint8, (4, RES, RES)), "splat": (np.uint8, (8, RES, RES)),
         "topology": ("<i4", (RES, RES)), "alpha": (np.uint8, (RES, RES)),
     }  # fmt: skip
-    s = {name: read(name, *spec) for name, spec in maps.items()}
+    s = {name: read(name, *layout) for name, layout in maps.items()}
     s["expected"] = {stem: read(stem, *maps[stem.split("_")[1]])
                      for stem in [p.stem for p in out.glob("mo*_*.raw")]}  # fmt: skip
     stamps = {name: read(name, np.uint8, (STAMP_RES, STAMP_RES, 4)) for name in

@@ -14,10 +14,10 @@ namespace image_processing {
 
 namespace detail {
 
-// Columns swept together in the column pass: 64 cells (four cache lines) of
-// each row per step, and still 64 blocks for the workers to claim on a 4096
-// map.
-inline constexpr int32_t kColumnBlock = 64;
+// Columns swept together in the column pass: 16 cells, 64 bytes of
+// each row per step (measured faster than 8, 32 or 64 on 4096 maps), and 256
+// blocks for the workers to claim on a 4096 map.
+inline constexpr int32_t kColumnBlock = 16;
 
 // flags holds one line of n cells, each 1 where the cell's masked value was
 // non-zero. Calls hit(k) for every cell whose window k - radius .. k + radius,

@@ -77,22 +77,27 @@ void dilate(int32_t* map, int32_t res, int32_t radius, int32_t mask, Mark mark) 
             const int32_t col0 = static_cast<int32_t>(block) * W;
             const int32_t width = std::min(W, res - col0);
             std::array<int32_t, W> counts{};
+            int32_t flagged = 0;  // flags in the whole window: 0 means no cell of the row is hit
             auto enter = [&](int32_t row) {
                 const int32_t* cells = map + static_cast<size_t>(row) * line + col0;
                 uint8_t* f = ring.data() + static_cast<size_t>(row % ring_rows) * W;
                 for (int32_t c = 0; c < width; ++c) f[c] = (cells[c] & mask) != 0;
                 for (int32_t c = width; c < W; ++c) f[c] = 0;
                 for (int32_t c = 0; c < W; ++c) counts[c] += f[c];
+                for (int32_t c = 0; c < W; ++c) flagged += f[c];
             };
             const int32_t first_end = std::min(radius, res - 1);
             for (int32_t row = 0; row <= first_end; ++row) enter(row);
             for (int32_t row = 0; row < res; ++row) {
-                for (int32_t c = 0; c < width; ++c) {
-                    if (counts[c] != 0) mark(col0 + c, row);
+                if (flagged != 0) {
+                    for (int32_t c = 0; c < width; ++c) {
+                        if (counts[c] != 0) mark(col0 + c, row);
+                    }
                 }
                 if (row >= radius) {
                     const uint8_t* f = ring.data() + static_cast<size_t>((row - radius) % ring_rows) * W;
                     for (int32_t c = 0; c < W; ++c) counts[c] -= f[c];
+                    for (int32_t c = 0; c < W; ++c) flagged -= f[c];
                 }
                 if (radius < res - 1 - row) enter(row + radius + 1);
             }

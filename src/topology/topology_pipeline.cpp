@@ -76,6 +76,8 @@ void convert_lake_fields(const TopologyJob& job) {
 
 void mark_shallow_water(const TopologyJob& job) {
     for_each_cell(job, [&](int32_t& value, int32_t col, int32_t row) {
+        // Only water cells take a bit here, so only they need their height.
+        if ((value & (TOPOLOGY_OCEAN | TOPOLOGY_LAKE)) == 0) return;
         const terrain::TexelFrame f = terrain::texel_frame(col, row, job.res, job.size);
         const float h = get_height(job.height, job.heightRes, f.u, f.v);
         if (!(kShallowLow < h && h < terrain::kWaterLine)) return;

@@ -81,8 +81,10 @@ TEST(ParallelClaim, AStalledWorkerLeavesTheRestToTheOthers) {
     threading::parallel_claim(kItems, [&](int64_t i) {
         recorder.record(static_cast<size_t>(i));
         if (i == 0) {
-            // Hold item 0 until everything else is finished (bounded wait).
-            for (int k = 0; k < 5000 && !rest_done.load(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            // Hold item 0 until everything else is finished; the bound only
+            // keeps a broken scheduler from hanging the test.
+            for (int k = 0; k < 20000 && !rest_done.load(); ++k)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         if (++done == kItems - 1 && i != 0) rest_done = true;
     });

@@ -89,7 +89,7 @@ BENCHMARK_TEMPLATE(BM_jordan_8_octaves, double)->Name("noise/jordan_64/8_octaves
 
 // The batch kernels on one run of points along a map row, under each
 // instruction set this processor has (scalar included), so that the paths'
-// ratios come from one run. ns_per_point_octave is the figure to compare.
+// ratios come from one run. time_per_point_octave is the figure to compare.
 constexpr int kRunLength = 1024;
 
 struct Run {
@@ -109,7 +109,7 @@ struct Run {
 
 void set_rate(benchmark::State& state, int octaves) {
     const double point_octaves = double(state.iterations()) * kRunLength * octaves;
-    state.counters["ns_per_point_octave"] =
+    state.counters["time_per_point_octave"] =
         benchmark::Counter(point_octaves, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -137,8 +137,9 @@ void BM_sdnoise2_batch(benchmark::State& state, noise::SimdLevel level) {
 
 void BM_fractal_batch(benchmark::State& state, noise::SimdLevel level, noise::Fractal shape) {
     const noise::ScopedSimdLevel cap(level);
-    const noise::FractalParams p = {shape,        kOctaves,     float(kFrequency), float(kAmplitude), float(kLacunarity),
-                                    float(kGain), float(kWarp), float(kDamp),      float(kDampScale)};
+    const noise::FractalParams p = {shape,       kOctaves,          float(kFrequency), float(kAmplitude),
+                                    float(kLacunarity), float(kGain), float(kWarp),      float(kDamp),
+                                    float(kDampScale)};
     Run run;
     for (auto _ : state) {
         noise::fractal_batch(p, run.x.data(), run.y.data(), run.out.data(), kRunLength);

@@ -1,4 +1,6 @@
-// Topology and splat generation, stage by stage and as part of a whole world.
+// Topology and splat maps, the topology stages one by one, and a whole world:
+// each on one worker and on all, on the scalar noise path and on the best one
+// (arguments as in terrain_bench.cpp). Compare rows of one run only.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -8,7 +10,9 @@
 #include <vector>
 
 #include "kiln_native.h"
-#include "terrain/topology_pipeline.h"
+#include "noise/simd_level.h"
+#include "threading/worker_count.h"
+#include "topology/topology_pipeline.h"
 
 namespace {
 
@@ -20,7 +24,22 @@ constexpr float kClimateAngle = 120.0f;
 
 size_t cells(int res) { return static_cast<size_t>(res) * static_cast<size_t>(res); }
 
-// Height and biome maps of one world, built once per resolution.
+struct Setup {
+    int res;
+    threading::ScopedWorkerCount workers;
+    noise::ScopedSimdLevel simd;
+
+    explicit Setup(const benchmark::State& state)
+        : res(static_cast<int>(state.range(0))), workers(static_cast<unsigned>(state.range(1))),
+          simd(state.range(2) == 0 ? noise::SimdLevel::Scalar : noise::SimdLevel::Avx512) {}
+};
+
+void finish(benchmark::State& state, int res) {
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * res * res);
+    state.SetLabel(noise::simd_level_name(noise::simd_level()));
+}
+
+// Height, biome and topology maps of one world, built once per resolution.
 struct WorldInputs {
     int res;
     std::vector<int16_t> height;
@@ -46,6 +65,7 @@ WorldInputs& world(int res) {
 
 void BM_GenerateTopology(benchmark::State& state) {
     WorldInputs& w = world(static_cast<int>(state.range(0)));
+    const Setup s(state);
     std::vector<int32_t> map(cells(w.res));
     for (auto _ : state) {
         state.PauseTiming();
@@ -55,68 +75,25 @@ void BM_GenerateTopology(benchmark::State& state) {
                           kBandAngle, kClimateAngle);
         benchmark::DoNotOptimize(map.data());
     }
+    finish(state, s.res);
 }
-BENCHMARK(BM_GenerateTopology)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_GenerateSplat(benchmark::State& state) {
     WorldInputs& w = world(static_cast<int>(state.range(0)));
+    const Setup s(state);
     std::vector<uint8_t> splat(8 * cells(w.res));
     for (auto _ : state) {
         generate_splat(splat.data(), w.res, kSeed, kPosition, kSize, w.height.data(), w.res, w.biome.data(), w.res,
                        w.topology.data(), w.res);
         benchmark::DoNotOptimize(splat.data());
     }
+    finish(state, s.res);
 }
-BENCHMARK(BM_GenerateSplat)->Arg(1024)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// The map as it stands before stage `stage`, advanced one stage at a time as
-// the stage benchmarks run in pipeline order.
-const std::vector<int32_t>& map_before_stage(int res, size_t stage) {
-    struct Progress {
-        int res = 0;
-        size_t next = 0;
-        std::vector<int32_t> map;
-    };
-    static Progress progress;
-    WorldInputs& w = world(res);
-    if (progress.res != res || progress.next > stage) progress = Progress{res, 0, std::vector<int32_t>(cells(res), 0)};
-    const terrain::TopologyJob job = terrain::make_topology_job(progress.map.data(), res, kSize, w.height.data(), res,
-                                                                w.biome.data(), res, kBandAngle, kClimateAngle);
-    for (; progress.next < stage; ++progress.next) terrain::kTopologyStages[progress.next].run(job);
-    return progress.map;
-}
-
-void BM_TopologyStage(benchmark::State& state, int res, size_t stage) {
-    WorldInputs& w = world(res);
-    const std::vector<int32_t>& before = map_before_stage(res, stage);
-    std::vector<int32_t> map(before.size());
-    const terrain::TopologyJob job = terrain::make_topology_job(map.data(), res, kSize, w.height.data(), res,
-                                                                w.biome.data(), res, kBandAngle, kClimateAngle);
-    for (auto _ : state) {
-        state.PauseTiming();
-        map = before;
-        state.ResumeTiming();
-        terrain::kTopologyStages[stage].run(job);
-        benchmark::DoNotOptimize(map.data());
-    }
-}
-
-const bool kStagesRegistered = [] {
-    for (int res : {1024, 4096}) {
-        for (size_t k = 0; k < terrain::kTopologyStages.size(); ++k) {
-            const std::string name = "BM_TopologyStage/" + std::to_string(k + 1) + "_" +
-                                     terrain::kTopologyStages[k].name + "/" + std::to_string(res);
-            benchmark::RegisterBenchmark(name.c_str(), BM_TopologyStage, res, k)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-        }
-    }
-    return true;
-}();
 
 // A whole world in host order through the exports.
 void BM_WorldBuild(benchmark::State& state) {
-    const int res = static_cast<int>(state.range(0));
+    const Setup s(state);
+    const int res = s.res;
     std::vector<int16_t> height(cells(res));
     std::vector<uint8_t> biome(4 * cells(res));
     std::vector<int32_t> topology(cells(res));
@@ -134,7 +111,69 @@ void BM_WorldBuild(benchmark::State& state) {
                        topology.data(), res);
         benchmark::DoNotOptimize(splat.data());
     }
+    finish(state, res);
 }
-BENCHMARK(BM_WorldBuild)->Arg(4096)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The map as it stands before stage `stage`, advanced one stage at a time as
+// the stage benchmarks run in pipeline order.
+const std::vector<int32_t>& map_before_stage(int res, size_t stage) {
+    struct Progress {
+        int res = 0;
+        size_t next = 0;
+        std::vector<int32_t> map;
+    };
+    static Progress progress;
+    WorldInputs& w = world(res);
+    if (progress.res != res || progress.next > stage) progress = Progress{res, 0, std::vector<int32_t>(cells(res), 0)};
+    const topology::TopologyJob job = topology::make_topology_job(progress.map.data(), res, kSize, w.height.data(), res,
+                                                                  w.biome.data(), res, kBandAngle, kClimateAngle);
+    for (; progress.next < stage; ++progress.next) topology::kTopologyStages[progress.next].run(job);
+    return progress.map;
+}
+
+void BM_TopologyStage(benchmark::State& state, int res, size_t stage, unsigned workers) {
+    WorldInputs& w = world(res);
+    const std::vector<int32_t>& before = map_before_stage(res, stage);
+    const threading::ScopedWorkerCount guard(workers);
+    std::vector<int32_t> map(before.size());
+    const topology::TopologyJob job = topology::make_topology_job(map.data(), res, kSize, w.height.data(), res,
+                                                                  w.biome.data(), res, kBandAngle, kClimateAngle);
+    for (auto _ : state) {
+        state.PauseTiming();
+        map = before;
+        state.ResumeTiming();
+        topology::kTopologyStages[stage].run(job);
+        benchmark::DoNotOptimize(map.data());
+    }
+}
+
+void generator_args(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"res", "workers", "simd"})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
+}
+
+// Stages at 4096 on one worker and on all (workers 0).
+const bool kStagesRegistered = [] {
+    for (unsigned workers : {1u, 0u}) {
+        for (size_t k = 0; k < topology::kTopologyStages.size(); ++k) {
+            const std::string name = "BM_TopologyStage/" + std::to_string(k + 1) + "_" +
+                                     topology::kTopologyStages[k].name + "/res:4096/workers:" +
+                                     std::to_string(workers);
+            benchmark::RegisterBenchmark(name.c_str(), BM_TopologyStage, 4096, k, workers)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->MeasureProcessCPUTime();
+        }
+    }
+    return true;
+}();
 
 }  // namespace
+
+BENCHMARK(BM_GenerateTopology)->Apply(generator_args)->Args({1024, 1, 0})->Args({1024, 1, 1})->Args({1024, 0, 0})->Args({1024, 0, 1});
+BENCHMARK(BM_GenerateTopology)->Apply(generator_args)->Iterations(1)->Args({4096, 1, 0})->Args({4096, 1, 1});
+BENCHMARK(BM_GenerateTopology)->Apply(generator_args)->Args({4096, 0, 0})->Args({4096, 0, 1});
+BENCHMARK(BM_GenerateSplat)->Apply(generator_args)->Args({1024, 1, 0})->Args({1024, 1, 1})->Args({1024, 0, 0})->Args({1024, 0, 1});
+BENCHMARK(BM_GenerateSplat)->Apply(generator_args)->Iterations(1)->Args({4096, 1, 0})->Args({4096, 1, 1});
+BENCHMARK(BM_GenerateSplat)->Apply(generator_args)->Args({4096, 0, 0})->Args({4096, 0, 1});
+BENCHMARK(BM_WorldBuild)->Apply(generator_args)->Iterations(1)->Args({4096, 1, 0})->Args({4096, 1, 1});
+BENCHMARK(BM_WorldBuild)->Apply(generator_args)->Args({4096, 0, 0})->Args({4096, 0, 1});

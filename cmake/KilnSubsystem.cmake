@@ -27,6 +27,19 @@ function(kiln_check_listed what dir listed)
   endforeach()
 endfunction()
 
+# Fails the configure when a subfolder of the current folder has a
+# CMakeLists.txt but no add_subdirectory() line; run after those lines.
+function(kiln_check_subdirectories)
+  get_property(added DIRECTORY PROPERTY SUBDIRECTORIES)
+  file(GLOB lists ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list IN LISTS lists)
+    get_filename_component(dir ${list} DIRECTORY)
+    if(NOT dir IN_LIST added)
+      message(FATAL_ERROR "${dir} is not added in ${CMAKE_CURRENT_SOURCE_DIR}/CMakeLists.txt")
+    endif()
+  endforeach()
+endfunction()
+
 function(kiln_subsystem name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPS")
   kiln_check_listed("subsystem ${name}" ${CMAKE_CURRENT_SOURCE_DIR} "${arg_SOURCES}")

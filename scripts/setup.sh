@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sourced by world.sh and test.sh: `kiln_setup JOB` installs the Debian
-# packages of scripts/packages.txt that JOB (world or test) needs, when
-# missing. `scripts/setup.sh --list JOB` prints them (JOB ci: every package).
+# packages of scripts/packages.txt that JOB (world, test or ci) needs, when
+# missing. Run directly: `setup.sh JOB` installs them, `setup.sh --list JOB`
+# prints them (.ci/run installs that list for ci: every package).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
@@ -38,6 +39,10 @@ kiln_build() {
   fi
 }
 
-if [ "${BASH_SOURCE[0]}" = "$0" ] && [ "${1:-}" = "--list" ]; then
-  kiln_packages "${2:?usage: setup.sh --list world|test|ci}"
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  case "${1:-}" in
+  --list) kiln_packages "${2:?usage: setup.sh [--list] world|test|ci}" ;;
+  world | test | ci) kiln_setup "$1" ;;
+  *) echo "usage: setup.sh [--list] world|test|ci" >&2; exit 2 ;;
+  esac
 fi

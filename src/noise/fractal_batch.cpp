@@ -36,10 +36,14 @@ void scalar_fractal_batch(const FractalParams& p, const float* x, const float* y
     }
 }
 
+// A lone point would cost a whole vector of lanes; the scalar code is quicker
+// for it and gives the same bits.
+SimdLevel level_for(std::size_t n) { return n == 1 ? SimdLevel::Scalar : simd_level(); }
+
 }  // namespace
 
 void fractal_batch(const FractalParams& p, const float* x, const float* y, float* out, std::size_t n) {
-    switch (simd_level()) {
+    switch (level_for(n)) {
         case SimdLevel::Avx512: return avx512::fractal_batch(p, x, y, out, n);
         case SimdLevel::Avx2: return avx2::fractal_batch(p, x, y, out, n);
         case SimdLevel::Sse2: return sse2::fractal_batch(p, x, y, out, n);
@@ -48,7 +52,7 @@ void fractal_batch(const FractalParams& p, const float* x, const float* y, float
 }
 
 void snoise2_batch(const float* x, const float* y, float* out, std::size_t n) {
-    switch (simd_level()) {
+    switch (level_for(n)) {
         case SimdLevel::Avx512: return avx512::snoise2_batch(x, y, out, n);
         case SimdLevel::Avx2: return avx2::snoise2_batch(x, y, out, n);
         case SimdLevel::Sse2: return sse2::snoise2_batch(x, y, out, n);
@@ -59,7 +63,7 @@ void snoise2_batch(const float* x, const float* y, float* out, std::size_t n) {
 }
 
 void sdnoise2_batch(const float* x, const float* y, float* out, float* dx, float* dy, std::size_t n) {
-    switch (simd_level()) {
+    switch (level_for(n)) {
         case SimdLevel::Avx512: return avx512::sdnoise2_batch(x, y, out, dx, dy, n);
         case SimdLevel::Avx2: return avx2::sdnoise2_batch(x, y, out, dx, dy, n);
         case SimdLevel::Sse2: return sse2::sdnoise2_batch(x, y, out, dx, dy, n);

@@ -1,6 +1,9 @@
 // Fractal sums and simplex noise over arrays of points: the generators' hot
-// path. Every element equals the matching scalar export bit for bit; the
-// arrays only let the work run several points at a time.
+// path. Every element equals the matching scalar export bit for bit, on every
+// instruction set (simd_level.h), signed zeros included; a NaN result is a NaN
+// there too, but which sign and payload it carries is not defined (the
+// compiler may swap the operands of a sum or product, even in the scalar
+// code). The arrays only let the work run several points at a time.
 #pragma once
 
 #include <cstddef>

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "noise/batch_kernels.h"
-#include "noise/corner_hash.h"
+#include "noise/cell_hash.h"
 #include "noise/fractal_batch.h"
 #include "noise/simplex_tables.h"
 
@@ -65,24 +65,28 @@ struct Lanes {
     static F load(const float* p) { return _mm256_loadu_ps(p); }
     static void store(float* p, F v) { _mm256_storeu_ps(p, v.v); }
 
-    // Eight scalar loads of the folded hash table, then the gradients by a
-    // permute of the 8-entry tables. Measured on an AVX2 EPYC: as fast as one
-    // vpgatherdd within noise (gather 5% ahead on the derivative shapes, as
-    // far behind on the plain ones and snoise2), and as fast as loading the
-    // (gx, gy) pairs per lane.
-    static void corner_gradient(I ci, I cj, F& gx, F& gy) {
+    // Eight scalar loads of the cell hash table (one per lane: measured on an
+    // AVX2 EPYC, as fast as a vpgatherdd within noise), then each corner's
+    // gradients by a permute of the 8-entry tables, which reads only the low
+    // 3 bits of each lane: the corner's hash after shifting it down.
+    static void cell_gradients(I i, I j, I upper, F (&gx)[3], F (&gy)[3]) {
         const __m256i low = _mm256_set1_epi32(255);
         const __m256i index =
-            _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(ci.v, low), 8), _mm256_and_si256(cj.v, low));
+            _mm256_or_si256(_mm256_slli_epi32(_mm256_and_si256(i.v, low), 8), _mm256_and_si256(j.v, low));
         alignas(32) std::int32_t k[8];
         _mm256_store_si256(reinterpret_cast<__m256i*>(k), index);
-        const std::uint8_t* table = kCornerHash.data();
-        const __m256i h = _mm256_setr_epi32(table[k[0]], table[k[1]], table[k[2]], table[k[3]], table[k[4]],
-                                            table[k[5]], table[k[6]], table[k[7]]);
-        const auto& tx = SimplexTables<float>::kGradientX;
-        const auto& ty = SimplexTables<float>::kGradientY;
-        gx = _mm256_permutevar8x32_ps(_mm256_loadu_ps(tx.data()), h);
-        gy = _mm256_permutevar8x32_ps(_mm256_loadu_ps(ty.data()), h);
+        const std::uint16_t* table = kCellHash.data();
+        const __m256i hashes = _mm256_setr_epi32(table[k[0]], table[k[1]], table[k[2]], table[k[3]], table[k[4]],
+                                                 table[k[5]], table[k[6]], table[k[7]]);
+        // The middle corner's hash sits at bit 4 where upper is -1, else at 8.
+        const __m256i middle_shift = _mm256_add_epi32(_mm256_set1_epi32(8), _mm256_slli_epi32(upper.v, 2));
+        const __m256i h[3] = {hashes, _mm256_srli_epi32(hashes, 12), _mm256_srlv_epi32(hashes, middle_shift)};
+        const __m256 tx = _mm256_loadu_ps(SimplexTables<float>::kGradientX.data());
+        const __m256 ty = _mm256_loadu_ps(SimplexTables<float>::kGradientY.data());
+        for (int c = 0; c < 3; ++c) {
+            gx[c] = _mm256_permutevar8x32_ps(tx, h[c]);
+            gy[c] = _mm256_permutevar8x32_ps(ty, h[c]);
+        }
     }
 };
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "noise/batch_kernels.h"
-#include "noise/corner_hash.h"
+#include "noise/cell_hash.h"
 #include "noise/fractal_batch.h"
 #include "noise/simplex_tables.h"
 
@@ -75,22 +75,26 @@ struct Lanes {
     static F load(const float* p) { return _mm512_loadu_ps(p); }
     static void store(float* p, F v) { _mm512_storeu_ps(p, v.v); }
 
-    // One gather of the folded hash table: 4 bytes at each index, of which
-    // the low one is the hash (the table is padded for the last index). On
-    // AVX2 a gather measured level with scalar loads; at 16 lanes it takes
-    // far fewer instructions. Then the gradients by a permute of the 8-entry
-    // tables (every hash is below 8).
-    static void corner_gradient(I ci, I cj, F& gx, F& gy) {
+    // One gather of the cell hash table (4 bytes at each entry, of which the
+    // low 2 are the entry; the table is padded for the last one; on AVX2 a
+    // gather measured level with scalar loads, and at 16 lanes it takes far
+    // fewer instructions), then each corner's gradients by a permute of the
+    // 8-entry tables, which reads only the low 4 bits of each lane: the
+    // corner's hash (below 8) after shifting it down.
+    static void cell_gradients(I i, I j, I upper, F (&gx)[3], F (&gy)[3]) {
         const __m512i low = _mm512_set1_epi32(255);
         const __m512i index =
-            _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(ci.v, low), 8), _mm512_and_si512(cj.v, low));
-        const __m512i h = _mm512_and_si512(_mm512_i32gather_epi32(index, kCornerHash.data(), 1), low);
-        const auto& tx = SimplexTables<float>::kGradientX;
-        const auto& ty = SimplexTables<float>::kGradientY;
-        const __m512 table_x = _mm512_castps256_ps512(_mm256_loadu_ps(tx.data()));
-        const __m512 table_y = _mm512_castps256_ps512(_mm256_loadu_ps(ty.data()));
-        gx = _mm512_permutexvar_ps(h, table_x);
-        gy = _mm512_permutexvar_ps(h, table_y);
+            _mm512_or_si512(_mm512_slli_epi32(_mm512_and_si512(i.v, low), 8), _mm512_and_si512(j.v, low));
+        const __m512i hashes = _mm512_i32gather_epi32(index, kCellHash.data(), 2);
+        // The middle corner's hash sits at bit 4 where upper is -1, else at 8.
+        const __m512i middle_shift = _mm512_add_epi32(_mm512_set1_epi32(8), _mm512_slli_epi32(upper.v, 2));
+        const __m512i h[3] = {hashes, _mm512_srli_epi32(hashes, 12), _mm512_srlv_epi32(hashes, middle_shift)};
+        const __m512 tx = _mm512_castps256_ps512(_mm256_loadu_ps(SimplexTables<float>::kGradientX.data()));
+        const __m512 ty = _mm512_castps256_ps512(_mm256_loadu_ps(SimplexTables<float>::kGradientY.data()));
+        for (int c = 0; c < 3; ++c) {
+            gx[c] = _mm512_permutexvar_ps(h[c], tx);
+            gy[c] = _mm512_permutexvar_ps(h[c], ty);
+        }
     }
 };
 

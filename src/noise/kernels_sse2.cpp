@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "noise/batch_kernels.h"
-#include "noise/corner_hash.h"
+#include "noise/cell_hash.h"
 #include "noise/fractal_batch.h"
 #include "noise/simplex_tables.h"
 
@@ -56,29 +56,36 @@ struct Lanes {
     static F load(const float* p) { return _mm_loadu_ps(p); }
     static void store(float* p, F v) { _mm_storeu_ps(p, v.v); }
 
-    // Per lane, the folded hash picks a (gx, gy) pair, loaded as 8 bytes;
-    // two shuffles then split the four pairs into the gx and gy lanes. SSE2
-    // has no variable permute; rebuilding the gradients from the hash bits
-    // instead was 1.5x slower.
-    static void corner_gradient(I ci, I cj, F& gx, F& gy) {
+    // SSE2 has no variable permute: per lane, the cell hash entry gives each
+    // corner's hash, which picks a (gx, gy) pair, loaded as 8 bytes; two
+    // shuffles then split four pairs into the gx and gy lanes. (Rebuilding
+    // the gradients from the hash bits in the vector unit was 1.5x slower.)
+    static void cell_gradients(I i, I j, I upper, F (&gx)[3], F (&gy)[3]) {
         const __m128i low = _mm_set1_epi32(255);
-        const __m128i index = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(ci.v, low), 8), _mm_and_si128(cj.v, low));
+        const __m128i index = _mm_or_si128(_mm_slli_epi32(_mm_and_si128(i.v, low), 8), _mm_and_si128(j.v, low));
         const std::uint64_t k01 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(index));
         const std::uint64_t k23 = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index, index)));
-        const std::uint8_t* table = kCornerHash.data();
-        const __m128 p0 = pair(table[k01 & 0xFFFF]);
-        const __m128 p1 = pair(table[k01 >> 32]);
-        const __m128 p2 = pair(table[k23 & 0xFFFF]);
-        const __m128 p3 = pair(table[k23 >> 32]);
-        const __m128 p01 = _mm_movelh_ps(p0, p1);  // gx0 gy0 gx1 gy1
-        const __m128 p23 = _mm_movelh_ps(p2, p3);
-        gx = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
-        gy = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
+        const std::uint16_t* table = kCellHash.data();
+        const unsigned entry[4] = {table[k01 & 0xFFFF], table[k01 >> 32], table[k23 & 0xFFFF], table[k23 >> 32]};
+        const int upper_bits = _mm_movemask_ps(_mm_castsi128_ps(upper.v));
+        unsigned h[3][4];
+        for (int lane = 0; lane < 4; ++lane) {
+            h[0][lane] = entry[lane] & 7;
+            h[1][lane] = entry[lane] >> 12;
+            // The middle corner's hash sits at bit 4 where upper is set, else at 8.
+            h[2][lane] = (entry[lane] >> (8 - ((upper_bits >> lane & 1) << 2))) & 7;
+        }
+        for (int c = 0; c < 3; ++c) {
+            const __m128 p01 = _mm_movelh_ps(pair(h[c][0]), pair(h[c][1]));  // gx0 gy0 gx1 gy1
+            const __m128 p23 = _mm_movelh_ps(pair(h[c][2]), pair(h[c][3]));
+            gx[c] = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(2, 0, 2, 0));
+            gy[c] = _mm_shuffle_ps(p01, p23, _MM_SHUFFLE(3, 1, 3, 1));
+        }
     }
 
     // The gradient of hash h as (gx, gy) in the low two lanes.
-    static __m128 pair(std::uint8_t h) {
-        return _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double*>(kGradientPairs + 2 * h)));
+    static __m128 pair(unsigned h) {
+        return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kGradientPairs + 2 * h)));
     }
     alignas(64) static constexpr float kGradientPairs[16] = {
         SimplexTables<float>::kGradientX[0], SimplexTables<float>::kGradientY[0],

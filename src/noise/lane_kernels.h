@@ -13,7 +13,9 @@
 //
 // V provides the types F (float lanes), I (int32 lanes), M (lane mask) and
 //   kLanes, load(const float*), store(float*, F),
-//   corner_gradient(ci, cj, gx, gy): the gradient of each lane's 2-D corner;
+//   cell_gradients(i, j, upper, gx, gy): the gradients of the corners (i, j),
+//   (i+1, j+1) and the middle one ((i, j+1) where upper is -1, else
+//   (i+1, j)) as gx[0..2], gy[0..2], read from kCellHash;
 // and, found by argument-dependent lookup: F(float) and I(int) broadcasts,
 // + - * / and unary - on F, < and > on F giving M, + and - on I,
 // select(m, a, b) (a where m), to_float(I), truncate(F) (cvttps2dq: INT32_MIN
@@ -58,15 +60,14 @@ struct Corner {
 };
 
 template <class V>
-KILN_LANE_INLINE Corner<V> corner(typename V::F x, typename V::F y, typename V::I ci, typename V::I cj) {
+KILN_LANE_INLINE Corner<V> corner(typename V::F x, typename V::F y, typename V::I ci, typename V::I cj,
+                                  typename V::F gx, typename V::F gy) {
     using F = typename V::F;
     const F tc = to_float(ci + cj) * F(kUnskew);
     const F dx = (x - to_float(ci)) + tc;
     const F dy = (y - to_float(cj)) + tc;
     const F r = (F(kFalloff2) - dx * dx) - dy * dy;
-    Corner<V> c{dx, dy, r, F(0.0f), F(0.0f)};
-    V::corner_gradient(ci, cj, c.gx, c.gy);
-    return c;
+    return {dx, dy, r, gx, gy};
 }
 
 template <class V>
@@ -89,7 +90,11 @@ KILN_LANE_INLINE Simplex<V> simplex2(typename V::F x, typename V::F y) {
     const I upper = lanes_of((xs - to_float(i)) < (ys - to_float(j)));
     const I i1 = i + I(1);
     const I j1 = j + I(1);
-    return {corner<V>(x, y, i, j), corner<V>(x, y, i1, j1), corner<V>(x, y, i1 + upper, j - upper)};
+    typename V::F gx[3];
+    typename V::F gy[3];
+    V::cell_gradients(i, j, upper, gx, gy);
+    return {corner<V>(x, y, i, j, gx[0], gy[0]), corner<V>(x, y, i1, j1, gx[1], gy[1]),
+            corner<V>(x, y, i1 + upper, j - upper, gx[2], gy[2])};
 }
 
 // Silent corners give +-0 terms, which leave the sums (all starting at +0)
@@ -102,7 +107,8 @@ KILN_LANE_INLINE typename V::F corner_noise(const Corner<V>& c) {
 }
 
 template <class V>
-KILN_LANE_INLINE typename V::F corner_with_derivative(const Corner<V>& c, typename V::F& out_dx, typename V::F& out_dy) {
+KILN_LANE_INLINE typename V::F corner_with_derivative(const Corner<V>& c, typename V::F& out_dx,
+                                                     typename V::F& out_dy) {
     using F = typename V::F;
     const F r = positive_part(c.r);
     const F r2 = r * r;
@@ -125,7 +131,8 @@ KILN_LANE_INLINE typename V::F snoise2(typename V::F x, typename V::F y) {
 }
 
 template <class V>
-KILN_LANE_INLINE typename V::F sdnoise2(typename V::F x, typename V::F y, typename V::F& out_dx, typename V::F& out_dy) {
+KILN_LANE_INLINE typename V::F sdnoise2(typename V::F x, typename V::F y, typename V::F& out_dx,
+                                        typename V::F& out_dy) {
     using F = typename V::F;
     out_dx = F(0.0f);
     out_dy = F(0.0f);
@@ -167,6 +174,7 @@ struct Sharp {
 template <class V, class Shape>
 struct Plain {
     using F = typename V::F;
+    static constexpr bool kPaired = false;
     KILN_LANE_INLINE F term(F px, F py, F f, F a) { return Shape::term(snoise2<V>(px * f, py * f), a); }
     KILN_LANE_INLINE F next_amplitude(F a, F gain, F /*sum*/) { return a * gain; }
 };
@@ -174,6 +182,7 @@ struct Plain {
 template <class V, class Shape>
 struct Damped {
     using F = typename V::F;
+    static constexpr bool kPaired = false;
     F sx = F(0.0f);
     F sy = F(0.0f);
 
@@ -191,6 +200,7 @@ struct Damped {
 template <class V, class Shape>
 struct Warped {
     using F = typename V::F;
+    static constexpr bool kPaired = true;
     F warp;
     F wx = F(0.0f);
     F wy = F(0.0f);
@@ -212,6 +222,7 @@ struct Warped {
 template <class V>
 struct Jordan {
     using F = typename V::F;
+    static constexpr bool kPaired = true;
     F warp;
     F damp;
     F damp_scale;
@@ -258,6 +269,33 @@ KILN_LANE_INLINE typename V::F fractal(const FractalParams& p, typename V::F x, 
     return F(p.amplitude) * sum;
 }
 
+// The same frame over two independent blocks of lanes, octave by octave.
+template <class V, class Family>
+KILN_LANE_INLINE void fractal_pair(const FractalParams& p, typename V::F x0, typename V::F y0, typename V::F x1,
+                                   typename V::F y1, Family family0, Family family1, typename V::F& out0,
+                                   typename V::F& out1) {
+    using F = typename V::F;
+    const F px0 = x0 * F(p.frequency);
+    const F py0 = F(p.frequency) * y0;
+    const F px1 = x1 * F(p.frequency);
+    const F py1 = F(p.frequency) * y1;
+    const F gain(p.gain);
+    F sum0(0.0f);
+    F sum1(0.0f);
+    F a0(1.0f);
+    F a1(1.0f);
+    float f = 1.0f;
+    for (int octave = 0; octave < p.octaves; ++octave) {
+        sum0 = sum0 + family0.term(px0, py0, F(f), a0);
+        sum1 = sum1 + family1.term(px1, py1, F(f), a1);
+        f = f * p.lacunarity;
+        a0 = family0.next_amplitude(a0, gain, sum0);
+        a1 = family1.next_amplitude(a1, gain, sum1);
+    }
+    out0 = F(p.amplitude) * sum0;
+    out1 = F(p.amplitude) * sum1;
+}
+
 // Runs kernel(x, y) -> F over whole blocks of lanes, then once over a padded
 // copy of the remaining points. Each block reads its points before writing
 // out, so out may be x or y.
@@ -288,11 +326,29 @@ struct FractalKernel {
     }
 };
 
+// Families whose octave position depends on the octave before (kPaired) run
+// two blocks side by side: one block alone leaves the core waiting on that
+// chain, and the second fills the wait (8 octaves of ridge_warp ran 26% and
+// jordan 11% faster on AVX2, 22% and 17% on SSE2; the other families gained
+// nothing). The last block and the padded rest run alone.
 template <class V, class Family>
 inline void run_fractal(const FractalParams& p, Family start, const float* x, const float* y, float* out,
                         std::size_t n) {
+    using F = typename V::F;
+    constexpr std::size_t kLanes = V::kLanes;
+    std::size_t k = 0;
+    if constexpr (Family::kPaired) {
+        for (; k + 2 * kLanes <= n; k += 2 * kLanes) {
+            F sum0;
+            F sum1;
+            fractal_pair<V>(p, V::load(x + k), V::load(y + k), V::load(x + k + kLanes), V::load(y + k + kLanes),
+                            start, start, sum0, sum1);
+            V::store(out + k, sum0);
+            V::store(out + k + kLanes, sum1);
+        }
+    }
     FractalKernel<V, Family> kernel{p, start};
-    for_each_block<V>(x, y, out, n, kernel);
+    for_each_block<V>(x + k, y + k, out + k, n - k, kernel);
 }
 
 template <class V>
@@ -319,7 +375,9 @@ inline void fractal_batch(const FractalParams& p, const float* x, const float* y
 
 template <class V>
 struct SnoiseKernel {
-    KILN_LANE_INLINE typename V::F operator()(typename V::F x, typename V::F y, std::size_t /*k*/) { return snoise2<V>(x, y); }
+    KILN_LANE_INLINE typename V::F operator()(typename V::F x, typename V::F y, std::size_t /*k*/) {
+        return snoise2<V>(x, y);
+    }
 };
 
 template <class V>

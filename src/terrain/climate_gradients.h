@@ -1,10 +1,11 @@
-// The two map-wide gradients that shape both the height and the biome map.
+// The two map-wide gradients that shape the height, biome and topology maps.
 #pragma once
 
 #include <bit>
 #include <cmath>
 
 #include "common/numeric.h"
+#include "terrain/height_levels.h"
 
 namespace terrain {
 
@@ -12,8 +13,6 @@ namespace terrain {
 // is the single-precision 0.25 - 0.35.
 inline constexpr float kBandStart = 0.35f;
 inline constexpr float kBandWidth = std::bit_cast<float>(0xBDCCCCCCu);
-// Where t pulls the climate value: the single-precision 1 - 0.525.
-inline constexpr float kClimateTarget = std::bit_cast<float>(0x3EF33334u);
 
 struct Direction {
     float cos, sin;
@@ -30,5 +29,15 @@ inline Direction direction_from_degrees(float degrees) {
 inline float gradient(Direction d, float cx, float cz) { return ((d.cos * cz + d.sin * cx) + 1.0f) * 0.5f; }
 
 inline float band_weight(float e) { return kiln::clamp01((e - kBandStart) / kBandWidth); }
+
+// The directions of the band gradient (bandAngle) and the climate gradient
+// (climateAngle) of a world, taken once per call.
+struct Gradients {
+    Direction band, climate;
+};
+
+inline Gradients gradients_from_degrees(float band_angle, float climate_angle) {
+    return {direction_from_degrees(band_angle), direction_from_degrees(climate_angle)};
+}
 
 }  // namespace terrain

@@ -1,28 +1,83 @@
-// The height map export.
+// The height map export: one row at a time, each noise layer evaluated in
+// one batch over the texels of the row that use it.
 #include <cstdint>
+#include <vector>
 
-#include "common/grid_sampling.h"
 #include "common/map_values.h"
 #include "kiln_native.h"
 #include "terrain/height_params.h"
 #include "terrain/height_texel.h"
-#include "terrain/interleaved_rows.h"
-#include "threading/parallel_for.h"
+#include "terrain/noise_field.h"
+#include "terrain/texel_frame.h"
+#include "threading/parallel_claim.h"
+
+namespace terrain {
+namespace {
+
+// One worker's scratch: the per-texel quantities of a row that later steps
+// read back.
+struct HeightRow {
+    std::vector<TexelFrame> frame;
+    std::vector<float> t, q, D, H;
+    std::vector<LandShape> shape;
+    std::vector<float> layer[kHeightLayerCount];
+    PointBatch batch;
+
+    explicit HeightRow(int32_t res)
+        : frame(res), t(res), q(res), D(res), H(res), shape(res), batch(static_cast<size_t>(res)) {
+        for (std::vector<float>& l : layer) l.assign(static_cast<size_t>(res), 0.0f);
+    }
+};
+
+void height_row(const HeightParams& p, int32_t res, int32_t z, HeightRow& row, int16_t* out) {
+    for (int32_t x = 0; x < res; ++x) {
+        const TexelFrame f = texel_frame(x, z, res, p.size);
+        const ClimateFrame c = climate_frame(p.gradients, f);
+        row.frame[x] = f;
+        row.t[x] = c.t;
+        row.q[x] = kiln::clamp01(c.j);
+        row.D[x] = coast_distance(f);
+    }
+    // The coast, relief and ridge layers at every texel.
+    for (int L : {kCoastLayer, kReliefLayer, kRidgeLayer}) {
+        const HeightLayer& layer = p.layer[L];
+        for (int32_t x = 0; x < res; ++x) row.batch.add(layer.field, x, row.frame[x].wx, row.frame[x].wz);
+        float* values = row.layer[L].data();
+        row.batch.evaluate(layer.field, [&](int32_t x, float sum) { values[x] = sum + layer.bias; });
+    }
+    for (int32_t x = 0; x < res; ++x) {
+        row.H[x] = base_height(p, row.D[x], row.layer[kCoastLayer][x], row.layer[kReliefLayer][x],
+                               row.layer[kRidgeLayer][x]);
+        if (is_land(row.H[x])) row.shape[x] = land_shape(row.H[x], row.t[x], row.q[x]);
+    }
+    // The hills and mountain layers where a land texel uses them.
+    for (int L = kRidgeLayer + 1; L < kHeightLayerCount; ++L) {
+        const HeightLayer& layer = p.layer[L];
+        for (int32_t x = 0; x < res; ++x) {
+            if (is_land(row.H[x]) && uses_layer(row.shape[x], L))
+                row.batch.add(layer.field, x, row.frame[x].wx, row.frame[x].wz);
+        }
+        float* values = row.layer[L].data();
+        row.batch.evaluate(layer.field, [&](int32_t x, float sum) { values[x] = sum + layer.bias; });
+    }
+    for (int32_t x = 0; x < res; ++x) {
+        LayerValues r;
+        for (int L = 0; L < kHeightLayerCount; ++L) r[L] = row.layer[L][x];
+        out[x] = kiln::height_to_element(height_from_base(p, row.H[x], row.t[x], row.q[x], r));
+    }
+}
+
+}  // namespace
+}  // namespace terrain
 
 extern "C" void generate_height(int16_t* height, int res, uint32_t seed, Vector3 position, Vector3 size,
                                 float bandAngle, float climateAngle) {
     init_terrain_utils(size, seed);
     if (res <= 0) return;  // a negative res would square to a map size
     const terrain::HeightParams params = terrain::make_height_params(seed, position, size, bandAngle, climateAngle);
-    // Sea rows cost a fraction of land rows: interleaving the rows keeps every
-    // worker's share of the map equally expensive.
-    const terrain::InterleavedRows rows(res);
-    const int64_t n = static_cast<int64_t>(res) * res;
-    threading::parallel_for(int64_t{0}, n, [&](int64_t i) {
-        const int32_t z = rows.row(static_cast<int32_t>(i / res));
-        const int32_t x = static_cast<int32_t>(i % res);
-        const float u = kiln::texel_centre(x, res);
-        const float v = kiln::texel_centre(z, res);
-        height[static_cast<int64_t>(z) * res + x] = kiln::height_to_element(terrain::height_at(params, u, v));
-    });
+    threading::parallel_claim(
+        res, [res] { return terrain::HeightRow(res); },
+        [&](terrain::HeightRow& row, int64_t z) {
+            terrain::height_row(params, res, static_cast<int32_t>(z), row, height + z * res);
+        });
 }

@@ -77,17 +77,44 @@ inline Vector3 normalised_or_zero(Vector3 n) {
 
 inline float lerp_axis(float a, float b, float t) { return (b - a) * t + a; }
 
+// The bilinear height of a located cell.
+inline float bilinear_height(const short* height, int32_t res, const BilinearCell& c) {
+    const float h00 = texel_height(height, res, c.x.i0, c.z.i0);
+    const float h10 = texel_height(height, res, c.x.i1, c.z.i0);
+    const float h01 = texel_height(height, res, c.x.i0, c.z.i1);
+    const float h11 = texel_height(height, res, c.x.i1, c.z.i1);
+    const float top = lerp_axis(h00, h10, c.x.t);
+    const float bottom = lerp_axis(h01, h11, c.x.t);
+    return lerp_axis(top, bottom, c.z.t);
+}
+
+// The texel normals normal(x, z) of a located cell's four corners, blended;
+// bilinear_normal renormalises the blend. Callers that visit many cells may
+// hand in remembered texel normals (each is a pure function of its texel) and
+// renormalise a whole row of blends at once.
+template <typename TexelNormal>
+inline Vector3 blended_normal(const BilinearCell& c, TexelNormal normal) {
+    const Vector3 n00 = normal(c.x.i0, c.z.i0);
+    const Vector3 n10 = normal(c.x.i1, c.z.i0);
+    const Vector3 n01 = normal(c.x.i0, c.z.i1);
+    const Vector3 n11 = normal(c.x.i1, c.z.i1);
+    auto blend = [&c](float a00, float a10, float a01, float a11) {
+        const float a = lerp_axis(a00, a10, c.x.t);
+        const float b = lerp_axis(a01, a11, c.x.t);
+        return lerp_axis(a, b, c.z.t);
+    };
+    return {blend(n00.x, n10.x, n01.x, n11.x), blend(n00.y, n10.y, n01.y, n11.y), blend(n00.z, n10.z, n01.z, n11.z)};
+}
+
+template <typename TexelNormal>
+inline Vector3 bilinear_normal(const BilinearCell& c, TexelNormal normal) {
+    return normalised_or_zero(blended_normal(c, normal));
+}
+
 }  // namespace terrain
 
 [[gnu::used]] inline float get_height(short* height, int res, float u, float v) {
-    const terrain::BilinearCell c = terrain::bilinear_cell(res, u, v);
-    const float h00 = terrain::texel_height(height, res, c.x.i0, c.z.i0);
-    const float h10 = terrain::texel_height(height, res, c.x.i1, c.z.i0);
-    const float h01 = terrain::texel_height(height, res, c.x.i0, c.z.i1);
-    const float h11 = terrain::texel_height(height, res, c.x.i1, c.z.i1);
-    const float top = terrain::lerp_axis(h00, h10, c.x.t);
-    const float bottom = terrain::lerp_axis(h01, h11, c.x.t);
-    return terrain::lerp_axis(top, bottom, c.z.t);
+    return terrain::bilinear_height(height, res, terrain::bilinear_cell(res, u, v));
 }
 
 // The differences share the corner (x - 1, z - 1): they are not centred on
@@ -106,16 +133,6 @@ inline float lerp_axis(float a, float b, float t) { return (b - a) * t + a; }
 }
 
 [[gnu::used]] inline Vector3 get_normal(short* height, int res, Vector3 size, float u, float v) {
-    const terrain::BilinearCell c = terrain::bilinear_cell(res, u, v);
-    const Vector3 n00 = get_normal(height, res, size, c.x.i0, c.z.i0);
-    const Vector3 n10 = get_normal(height, res, size, c.x.i1, c.z.i0);
-    const Vector3 n01 = get_normal(height, res, size, c.x.i0, c.z.i1);
-    const Vector3 n11 = get_normal(height, res, size, c.x.i1, c.z.i1);
-    auto blend = [&c](float a00, float a10, float a01, float a11) {
-        const float a = terrain::lerp_axis(a00, a10, c.x.t);
-        const float b = terrain::lerp_axis(a01, a11, c.x.t);
-        return terrain::lerp_axis(a, b, c.z.t);
-    };
-    return terrain::normalised_or_zero({blend(n00.x, n10.x, n01.x, n11.x), blend(n00.y, n10.y, n01.y, n11.y),
-                                        blend(n00.z, n10.z, n01.z, n11.z)});
+    return terrain::bilinear_normal(terrain::bilinear_cell(res, u, v),
+                                    [&](int32_t x, int32_t z) { return get_normal(height, res, size, x, z); });
 }

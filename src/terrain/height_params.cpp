@@ -6,8 +6,8 @@
 namespace terrain {
 namespace {
 
-constexpr float kLacunarity = 2.0f;
-constexpr float kGain = 0.5f;
+using noise::Fractal;
+
 // The layer-1 jordan sum's warp, damp and damp scale, and layer 9's warp.
 constexpr float kReliefWarp = 1.0f;
 constexpr float kReliefDamp = 1.0f;
@@ -23,7 +23,7 @@ constexpr float kWaterBandLow = -0.1f;
 constexpr float kWaterBandHigh = 0.1f;
 
 struct LayerShape {
-    FractalShape shape;
+    Fractal shape;
     int octaves;
     float bias;
     float frequency_factor;
@@ -32,11 +32,11 @@ struct LayerShape {
 
 // The zero biases are negative zero, which adding leaves every sum unchanged.
 constexpr LayerShape kLayers[kHeightLayerCount] = {
-    {FractalShape::Sharp, 6, -0.0f, 0.3f, 0.0f},      {FractalShape::Jordan, 6, -0.4f, 1.0f, 4.0f},
-    {FractalShape::Ridge, 6, -0.15f, 0.5f, 0.3f},     {FractalShape::Ridge, 8, -0.02f, 1.0f, 0.025f},
-    {FractalShape::Ridge, 8, -0.02f, 1.0f, 0.03f},    {FractalShape::Ridge, 8, -0.0f, 1.0f, 0.025f},
-    {FractalShape::Ridge, 8, -0.0f, 1.0f, 0.03f},     {FractalShape::Billow, 8, -0.01f, 1.0f, 0.035f},
-    {FractalShape::Billow, 8, -0.01f, 1.0f, 0.04f},   {FractalShape::RidgeWarp, 8, -0.0f, 1.0f, 0.07f},
+    {Fractal::Sharp, 6, -0.0f, 0.3f, 0.0f},      {Fractal::Jordan, 6, -0.4f, 1.0f, 4.0f},
+    {Fractal::Ridge, 6, -0.15f, 0.5f, 0.3f},     {Fractal::Ridge, 8, -0.02f, 1.0f, 0.025f},
+    {Fractal::Ridge, 8, -0.02f, 1.0f, 0.03f},    {Fractal::Ridge, 8, -0.0f, 1.0f, 0.025f},
+    {Fractal::Ridge, 8, -0.0f, 1.0f, 0.03f},     {Fractal::Billow, 8, -0.01f, 1.0f, 0.035f},
+    {Fractal::Billow, 8, -0.01f, 1.0f, 0.04f},   {Fractal::RidgeWarp, 8, -0.0f, 1.0f, 0.07f},
 };
 
 }  // namespace
@@ -50,47 +50,28 @@ HeightParams make_height_params(uint32_t seed, Vector3 position, Vector3 size, f
     SeedStream stream(seed);
     for (int l = 0; l < kHeightLayerCount; ++l) {
         const LayerShape& s = kLayers[l];
-        HeightLayer& layer = p.layer[l];
-        layer.shape = s.shape;
-        layer.octaves = s.octaves;
-        layer.bias = s.bias;
-        layer.offset_x = offset_from_draw(stream.next());
-        layer.offset_z = offset_from_draw(stream.next());
-        layer.frequency = frequency_from_draw(stream.next()) * s.frequency_factor;
-        layer.amplitude = s.amplitude;
+        NoiseField& f = p.layer[l].field;
+        f.sum = {s.shape, s.octaves, 0.0f, s.amplitude};
+        f.offset_x = offset_from_draw(stream.next());
+        f.offset_z = offset_from_draw(stream.next());
+        f.sum.frequency = frequency_from_draw(stream.next()) * s.frequency_factor;
+        p.layer[l].bias = s.bias;
     }
-    p.layer[kCoastLayer].amplitude = w * 0.5f;
+    p.layer[kCoastLayer].field.sum.amplitude = w * 0.5f;
+    p.layer[kReliefLayer].field.sum.warp = kReliefWarp;
+    p.layer[kReliefLayer].field.sum.damp = kReliefDamp;
+    p.layer[kReliefLayer].field.sum.damp_scale = kReliefDampScale;
+    p.layer[kMountainLayer].field.sum.warp = kMountainWarp;
 
-    p.band = direction_from_degrees(band_angle);
-    p.climate = direction_from_degrees(climate_angle);
+    p.gradients = gradients_from_degrees(band_angle, climate_angle);
     p.c1 = 1.0f - 0.0f;
     p.c0 = p.c1 - w;
     p.c2 = p.c0 - kInlandGap;
     p.c3 = p.c2 - w;
     p.low_t = (kWaterBandLow - position.y) / size.y;
     p.high_t = (kWaterBandHigh - position.y) / size.y;
-    p.size_x = size.x;
-    p.size_z = size.z;
+    p.size = size;
     return p;
-}
-
-float layer_value(const HeightLayer& layer, float wx, float wz) {
-    const float x = wx + layer.offset_x;
-    const float z = wz + layer.offset_z;
-    const int o = layer.octaves;
-    const float f = layer.frequency;
-    const float a = layer.amplitude;
-    float sum = 0.0f;
-    switch (layer.shape) {
-        case FractalShape::Sharp: sum = sharp_32(o, x, z, f, a, kLacunarity, kGain); break;
-        case FractalShape::Jordan:
-            sum = jordan_32(o, x, z, f, a, kLacunarity, kGain, kReliefWarp, kReliefDamp, kReliefDampScale);
-            break;
-        case FractalShape::Ridge: sum = ridge_32(o, x, z, f, a, kLacunarity, kGain); break;
-        case FractalShape::Billow: sum = billow_32(o, x, z, f, a, kLacunarity, kGain); break;
-        case FractalShape::RidgeWarp: sum = ridge_warp_32(o, x, z, f, a, kLacunarity, kGain, kMountainWarp); break;
-    }
-    return sum + layer.bias;
 }
 
 }  // namespace terrain

@@ -6,18 +6,14 @@
 
 #include "kiln_native.h"
 #include "terrain/climate_gradients.h"
+#include "terrain/noise_field.h"
 
 namespace terrain {
 
-enum class FractalShape { Sharp, Jordan, Ridge, Billow, RidgeWarp };
-
+// A layer's value is its field's sum plus its bias.
 struct HeightLayer {
-    FractalShape shape;
-    int octaves;
+    NoiseField field;
     float bias;
-    float offset_x, offset_z;
-    float frequency;
-    float amplitude;
 };
 
 inline constexpr int kHeightLayerCount = 10;
@@ -27,19 +23,18 @@ inline constexpr int kCoastLayer = 0;
 inline constexpr int kReliefLayer = 1;
 inline constexpr int kRidgeLayer = 2;
 inline constexpr int kMountainLayer = 9;
+// Hills: group 1 and group 2, each a low-, high- and middle-band layer.
+inline constexpr int kHillsLayers[2][3] = {{3, 5, 7}, {4, 6, 8}};
 
 struct HeightParams {
     HeightLayer layer[kHeightLayerCount];
-    Direction band, climate;
+    Gradients gradients;
     float c0, c1, c2, c3;  // coast limits
     float low_t, high_t;   // water-line band
-    float size_x, size_z;
+    Vector3 size;
 };
 
 HeightParams make_height_params(uint32_t seed, Vector3 position, Vector3 size, float band_angle,
                                 float climate_angle);
-
-// The layer's fractal sum at world position (wx, wz), plus its bias.
-float layer_value(const HeightLayer& layer, float wx, float wz);
 
 }  // namespace terrain

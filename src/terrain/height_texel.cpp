@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "common/numeric.h"
+#include "terrain/height_levels.h"
 
 namespace terrain {
 namespace {
@@ -13,7 +14,6 @@ using kiln::clamp01;
 using kiln::smoothstep;
 
 constexpr float kSeaFloor = 0.45f;
-constexpr float kWaterLine = 0.5f;
 constexpr float kShoreHeight = 0.05f;
 constexpr float kShoreRise = 0.002f;
 // Climate bands of the hills: lo below p = 0.3, hi from 0.5, each 0.1 wide.
@@ -31,101 +31,44 @@ constexpr float kBlendWidth = 0.1f;
 // The divisor is formed as (length + start) - start, as the map is defined.
 float ramp(float H, float start, float length) { return clamp01((H - start) / ((length + start) - start)); }
 
-struct ClimateBands {
-    float lo, hi, mid;
-};
-
-ClimateBands climate_bands(float q) {
-    const float p = q - kClimateShift;
-    const float hi = clamp01(((p - kHighBand) + kBandRamp) / kBandRamp);
-    const float lo = clamp01((kLowBand - p) / kBandRamp);
-    return {lo, hi, (1.0f - hi) - lo};
-}
+// A hills layer is evaluated where its group's ramp and its band weight are
+// both positive.
+bool hills_layer_used(float M, float weight) { return M > 0.0f && weight > 0.0f; }
 
 // One hills group: the positive parts of its low, high and middle layers
 // weighted by the climate bands, faded in by the ramp M.
-float hills(const HeightParams& p, const int (&layers)[3], const ClimateBands& bands, float M, float wx,
-            float wz) {
+float hills(const int (&layers)[3], const LandShape& s, float M, const LayerValues& r) {
     if (!(M > 0.0f)) return 0.0f;
-    const float weights[3] = {bands.lo, bands.hi, bands.mid};
+    const float weights[3] = {s.lo, s.hi, s.mid};
     float h = 0.0f;
     for (int k = 0; k < 3; ++k) {
-        if (!(weights[k] > 0.0f)) continue;
-        const float r = layer_value(p.layer[layers[k]], wx, wz);
-        if (r > 0.0f) h = h + r * weights[k];
+        if (!hills_layer_used(M, weights[k])) continue;
+        const float v = r[layers[k]];
+        if (v > 0.0f) h = h + v * weights[k];
     }
     if (h > 0.0f) {
-        const float s = smoothstep(M);
-        h = (h * s) + ((1.0f - s) * 0.0f);
+        const float sm = smoothstep(M);
+        h = (h * sm) + ((1.0f - sm) * 0.0f);
     }
     return h;
 }
 
-float mountains(const HeightParams& p, float M, float wx, float wz) {
+float mountains(float M, const LayerValues& r) {
     if (!(M > 0.0f)) return 0.0f;
-    const float r = layer_value(p.layer[kMountainLayer], wx, wz);
-    if (!(r > 0.0f)) return 0.0f;
-    const float s = smoothstep(M);
-    return (s * r) + ((1.0f - s) * 0.0f);
+    const float v = r[kMountainLayer];
+    if (!(v > 0.0f)) return 0.0f;
+    const float sm = smoothstep(M);
+    return (sm * v) + ((1.0f - sm) * 0.0f);
 }
-
-constexpr int kHills1Layers[3] = {3, 5, 7};
-constexpr int kHills2Layers[3] = {4, 6, 8};
 
 }  // namespace
 
-float height_from_base(const HeightParams& p, float H, float t, float q, float wx, float wz) {
-    // Sea: deepening from the water line to the sea floor.
-    if (H < 0.0f) {
-        const float m = -H;
-        if (m > 1.0f) return kSeaFloor;
-        const float sigma = smoothstep(m);
-        return (kSeaFloor * sigma) + ((1.0f - sigma) * kWaterLine);
-    }
-
-    // Shore: a small rise above the water line.
-    const float level = kWaterLine;
-    const float K = clamp01(H / kShoreHeight);
-    const float rise = (kShoreRise * K) * K;
-    if (H < kShoreHeight) return level + rise;
-
-    const ClimateBands bands = climate_bands(q);
-    const float M1 = ramp(H, kHills1Start, kHills1Length);
-    const float M2 = ramp(H, kHills2Start, kHills2Length);
-    const float M3 = ramp(H, kMountainStart, kMountainLength) * (1.0f - t);
-
-    const float h1 = hills(p, kHills1Layers, bands, M1, wx, wz);
-    const float h2 = hills(p, kHills2Layers, bands, M2, wx, wz);
-    const float mnt = mountains(p, M3, wx, wz);
-
-    const float hill_sum = h1 + h2;
-    const float b = ((mnt - hill_sum) / kBlendWidth) + 0.5f;
-    const float sigma = smoothstep(b);
-    float total = ((mnt * sigma) + (hill_sum * (1.0f - sigma))) + (level + rise);
-
-    // Water-line band: an S-curve that flattens heights near world height 0.
-    if (p.low_t < total && total < p.high_t) {
-        const float tau = (total - p.low_t) / (p.high_t - p.low_t);
-        const float s = smoothstep(clamp01(tau));
-        total = (s * p.high_t) + (p.low_t * (1.0f - s));
-    }
-    return total;
+float coast_distance(const TexelFrame& f) {
+    return std::max((f.cx * f.cx + f.cz * f.cz) * 0.75f, std::max(std::fabs(f.cx), std::fabs(f.cz)));
 }
 
-float height_at(const HeightParams& p, float u, float v) {
-    const float cx = (u + u) - 1.0f;
-    const float cz = (v + v) - 1.0f;
-    const float wx = u * p.size_x;
-    const float wz = v * p.size_z;
-
-    const float e = gradient(p.band, cx, cz);
-    const float g = gradient(p.climate, cx, cz);
-    const float t = band_weight(e);
-    const float q = clamp01((kClimateTarget - g) * t + g);
-
-    // Coast: a noisy rounded square.
-    const float D = std::max((cx * cx + cz * cz) * 0.75f, std::max(std::fabs(cx), std::fabs(cz)));
-    const float F = layer_value(p.layer[kCoastLayer], wx, wz) + D;
+float base_height(const HeightParams& p, float D, float coast, float relief, float ridge) {
+    const float F = coast + D;
 
     // W fades the relief out toward the coast limit, B sinks the sea floor, G
     // raises the inland.
@@ -142,11 +85,66 @@ float height_at(const HeightParams& p, float u, float v) {
         }
     }
     const float G = p.c2 == p.c3 ? 0.0f : clamp01((F - p.c2) / (p.c3 - p.c2));
+    return ((G + B) + relief * W) + ridge * W;
+}
 
-    const float J = layer_value(p.layer[kReliefLayer], wx, wz);
-    const float R = layer_value(p.layer[kRidgeLayer], wx, wz);
-    const float H = ((G + B) + J * W) + R * W;
-    return height_from_base(p, H, t, q, wx, wz);
+bool is_land(float H) { return !(H < 0.0f) && !(H < kShoreHeight); }
+
+LandShape land_shape(float H, float t, float q) {
+    const float p = q - kClimateShift;
+    LandShape s;
+    s.hi = clamp01(((p - kHighBand) + kBandRamp) / kBandRamp);
+    s.lo = clamp01((kLowBand - p) / kBandRamp);
+    s.mid = (1.0f - s.hi) - s.lo;
+    s.M1 = ramp(H, kHills1Start, kHills1Length);
+    s.M2 = ramp(H, kHills2Start, kHills2Length);
+    s.M3 = ramp(H, kMountainStart, kMountainLength) * (1.0f - t);
+    return s;
+}
+
+bool uses_layer(const LandShape& s, int L) {
+    if (L == kMountainLayer) return s.M3 > 0.0f;
+    const float weights[3] = {s.lo, s.hi, s.mid};
+    for (int g = 0; g < 2; ++g) {
+        for (int k = 0; k < 3; ++k) {
+            if (kHillsLayers[g][k] == L) return hills_layer_used(g == 0 ? s.M1 : s.M2, weights[k]);
+        }
+    }
+    return true;  // the coast, relief and ridge layers: every texel
+}
+
+float height_from_base(const HeightParams& p, float H, float t, float q, const LayerValues& r) {
+    // Sea: deepening from the water line to the sea floor.
+    if (H < 0.0f) {
+        const float m = -H;
+        if (m > 1.0f) return kSeaFloor;
+        const float sigma = smoothstep(m);
+        return (kSeaFloor * sigma) + ((1.0f - sigma) * kWaterLine);
+    }
+
+    // Shore: a small rise above the water line.
+    const float level = kWaterLine;
+    const float K = clamp01(H / kShoreHeight);
+    const float rise = (kShoreRise * K) * K;
+    if (H < kShoreHeight) return level + rise;
+
+    const LandShape s = land_shape(H, t, q);
+    const float h1 = hills(kHillsLayers[0], s, s.M1, r);
+    const float h2 = hills(kHillsLayers[1], s, s.M2, r);
+    const float mnt = mountains(s.M3, r);
+
+    const float hill_sum = h1 + h2;
+    const float b = ((mnt - hill_sum) / kBlendWidth) + 0.5f;
+    const float sigma = smoothstep(b);
+    float total = ((mnt * sigma) + (hill_sum * (1.0f - sigma))) + (level + rise);
+
+    // Water-line band: an S-curve that flattens heights near world height 0.
+    if (p.low_t < total && total < p.high_t) {
+        const float tau = (total - p.low_t) / (p.high_t - p.low_t);
+        const float sm = smoothstep(clamp01(tau));
+        total = (sm * p.high_t) + (p.low_t * (1.0f - sm));
+    }
+    return total;
 }
 
 }  // namespace terrain

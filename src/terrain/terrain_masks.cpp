@@ -1,14 +1,14 @@
 // The noise masks that decide where a surface type may appear.
+#include "terrain/terrain_masks.h"
+
 #include <bit>
 
 #include "common/numeric.h"
 #include "kiln_native.h"
 #include "terrain/mask_state.h"
 
+namespace terrain {
 namespace {
-
-constexpr float kLacunarity = 2.0f;
-constexpr float kGain = 0.5f;
 
 // Single-precision differences used as ramp widths: 1.3 - 1.2, 1.6 - 1.5,
 // 0.51 - 0.506 and 0.501 - 0.499.
@@ -20,64 +20,95 @@ constexpr float kBeachWidth = std::bit_cast<float>(0x3B031200u);
 constexpr float kLandStart = 0.506f;
 constexpr float kBeachStart = 0.499f;
 
+constexpr float kAridForestThreshold = 1.5f;
+constexpr float kForestThreshold = 1.4f;
+
 // 0 below height 0.506, 1 from 0.51.
 float land_factor(float h) { return kiln::clamp01((h - kLandStart) / kLandWidth); }
 
-float forest_mask(float x, float z, float h, float frequency, float threshold) {
-    const terrain::MaskState& s = terrain::mask_state;
-    const float n = ridge_32(6, x + s.forest_x, z + s.forest_z, frequency, 1.0f, kLacunarity, kGain);
-    return kiln::clamp01((n - threshold) / kRidgeWidth) * land_factor(h);
+// 0 below height 0.499, 1 from 0.501: the beach just above the water line.
+float beach_factor(float h) { return kiln::clamp01((h - kBeachStart) / kBeachWidth); }
+
+NoiseField field(noise::Fractal shape, int octaves, float frequency, float amplitude, float offset_x,
+                 float offset_z) {
+    return {{shape, octaves, frequency, amplitude}, offset_x, offset_z};
 }
 
-float temperate_forest_mask(float x, float z, float h) { return forest_mask(x, z, h, 0.002f, 1.4f); }
-
-float stones(float x, float z, float amplitude) {
-    const terrain::MaskState& s = terrain::mask_state;
-    return kiln::clamp01(billow_32(4, x + s.stones_x, z + s.stones_z, 0.04f, amplitude, kLacunarity, kGain));
+float forest_shape(float n, float h, float threshold) {
+    return kiln::clamp01((n - threshold) / kRidgeWidth) * land_factor(h);
 }
 
 }  // namespace
 
-float get_plains(float x, float z) {
-    const terrain::MaskState& s = terrain::mask_state;
+NoiseField plains_field() {
+    return field(noise::Fractal::Ridge, 6, 0.001f, 1.0f, mask_state.plains_x, mask_state.plains_z);
+}
+NoiseField aridgrass_field() {
+    return field(noise::Fractal::Turbulence, 4, 0.01f, 1.5f, mask_state.aridgrass_x, mask_state.aridgrass_z);
+}
+NoiseField sandstones_field() {
+    return field(noise::Fractal::Billow, 4, 0.04f, 0.45f, mask_state.stones_x, mask_state.stones_z);
+}
+NoiseField dirtstones_field() {
+    return field(noise::Fractal::Billow, 4, 0.04f, 0.25f, mask_state.stones_x, mask_state.stones_z);
+}
+NoiseField aridforest_field() {
+    return field(noise::Fractal::Ridge, 6, 0.006f, 1.0f, mask_state.forest_x, mask_state.forest_z);
+}
+NoiseField forest_field() {
+    return field(noise::Fractal::Ridge, 6, 0.002f, 1.0f, mask_state.forest_x, mask_state.forest_z);
+}
+
+bool has_plains() { return mask_state.world_size >= 4500.0f; }
+
+float plains_from_sum(float n) {
     // Larger worlds get a lower threshold and so more plains.
-    float threshold = 0.0f;
-    float width = kRidgeWidth;
-    if (s.world_size >= 6000.0f) {
-        threshold = 1.2f;
-        width = kPlainsWidthLarge;
-    } else if (s.world_size >= 5500.0f) {
-        threshold = 1.25f;
-    } else if (s.world_size >= 5000.0f) {
-        threshold = 1.3f;
-    } else if (s.world_size >= 4500.0f) {
-        threshold = 1.35f;
-    } else {
-        return 0.0f;
-    }
-    const float n = ridge_32(6, x + s.plains_x, z + s.plains_z, 0.001f, 1.0f, kLacunarity, kGain);
-    return kiln::clamp01((n - threshold) / width);
+    const float s = mask_state.world_size;
+    if (s >= 6000.0f) return kiln::clamp01((n - 1.2f) / kPlainsWidthLarge);
+    if (s >= 5500.0f) return kiln::clamp01((n - 1.25f) / kRidgeWidth);
+    if (s >= 5000.0f) return kiln::clamp01((n - 1.3f) / kRidgeWidth);
+    return kiln::clamp01((n - 1.35f) / kRidgeWidth);
 }
 
-float get_plains(float x, float z, float height) { return get_plains(x, z) * land_factor(height); }
+float plains_from_sum(float n, float h) { return plains_from_sum(n) * land_factor(h); }
 
-float get_aridgrass(float x, float z) {
-    const terrain::MaskState& s = terrain::mask_state;
-    return kiln::clamp01(turbulence_32(4, x + s.aridgrass_x, z + s.aridgrass_z, 0.01f, 1.5f, kLacunarity, kGain));
+float aridgrass_from_sum(float n) { return kiln::clamp01(n); }
+
+float stones_from_sum(float n) { return kiln::clamp01(n); }
+
+float sandstones_from_sum(float n, float h) { return stones_from_sum(n) * beach_factor(h); }
+
+float aridforest_from_sum(float n, float h) { return forest_shape(n, h, kAridForestThreshold); }
+
+float forest_from_sum(float n, float h) { return forest_shape(n, h, kForestThreshold); }
+
+}  // namespace terrain
+
+using terrain::sample;
+
+float get_plains(float x, float z) {
+    if (!terrain::has_plains()) return 0.0f;
+    return terrain::plains_from_sum(sample(terrain::plains_field(), x, z));
 }
 
-float get_dirtstones(float x, float z) { return stones(x, z, 0.25f); }
+float get_plains(float x, float z, float height) { return get_plains(x, z) * terrain::land_factor(height); }
 
-float get_sandstones(float x, float z) { return stones(x, z, 0.45f); }
+float get_aridgrass(float x, float z) { return terrain::aridgrass_from_sum(sample(terrain::aridgrass_field(), x, z)); }
 
-float get_sandstones(float x, float z, float height) {
-    return get_sandstones(x, z) * kiln::clamp01((height - kBeachStart) / kBeachWidth);
+float get_dirtstones(float x, float z) { return terrain::stones_from_sum(sample(terrain::dirtstones_field(), x, z)); }
+
+float get_sandstones(float x, float z) { return terrain::stones_from_sum(sample(terrain::sandstones_field(), x, z)); }
+
+float get_sandstones(float x, float z, float height) { return get_sandstones(x, z) * terrain::beach_factor(height); }
+
+float get_aridforest(float x, float z, float height) {
+    return terrain::aridforest_from_sum(sample(terrain::aridforest_field(), x, z), height);
 }
 
-float get_aridforest(float x, float z, float height) { return forest_mask(x, z, height, 0.006f, 1.5f); }
+float get_tempforest(float x, float z, float height) {
+    return terrain::forest_from_sum(sample(terrain::forest_field(), x, z), height);
+}
 
-float get_tempforest(float x, float z, float height) { return temperate_forest_mask(x, z, height); }
+float get_tundraforest(float x, float z, float height) { return get_tempforest(x, z, height); }
 
-float get_tundraforest(float x, float z, float height) { return temperate_forest_mask(x, z, height); }
-
-float get_arcticforest(float x, float z, float height) { return temperate_forest_mask(x, z, height); }
+float get_arcticforest(float x, float z, float height) { return get_tempforest(x, z, height); }

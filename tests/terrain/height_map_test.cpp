@@ -69,13 +69,14 @@ TEST(HeightMap, SeaShoreAndBareLandFromTheBaseHeight) {
         {"the band leaves sea alone", &banded, -0.5f, 0.0f, 0.5f, 15564},
         {"the band leaves the shore alone", &banded, 0.0f, 0.0f, 0.5f, 16383},
     };
+    // None of these texels uses a hills or mountain layer.
+    const terrain::LayerValues unused{};
     for (const Case& c : cases)
-        EXPECT_EQ(kiln::height_to_element(terrain::height_from_base(*c.params, c.H, c.t, c.q, 100.0f, 200.0f)),
-                  c.stored)
+        EXPECT_EQ(kiln::height_to_element(terrain::height_from_base(*c.params, c.H, c.t, c.q, unused)), c.stored)
             << c.name;
 
     // Bare land inside the band is reshaped by the S-curve.
-    const float reshaped = terrain::height_from_base(banded, 0.05f, 1.0f, 0.5f, 100.0f, 200.0f);
+    const float reshaped = terrain::height_from_base(banded, 0.05f, 1.0f, 0.5f, unused);
     EXPECT_NE(kiln::height_to_element(reshaped), 16449);
     EXPECT_GT(reshaped, 0.4f);
     EXPECT_LT(reshaped, 0.6f);
@@ -88,11 +89,11 @@ TEST(HeightMap, LayersTakeThreeDrawsEach) {
     terrain::SeedStream stream(99u);
     const float factor[terrain::kHeightLayerCount] = {0.3f, 1, 0.5f, 1, 1, 1, 1, 1, 1, 1};
     for (int l = 0; l < terrain::kHeightLayerCount; ++l) {
-        EXPECT_EQ(p.layer[l].offset_x, terrain::offset_from_draw(stream.next())) << "layer " << l;
-        EXPECT_EQ(p.layer[l].offset_z, terrain::offset_from_draw(stream.next())) << "layer " << l;
-        EXPECT_EQ(p.layer[l].frequency, terrain::frequency_from_draw(stream.next()) * factor[l]) << "layer " << l;
+        EXPECT_EQ(p.layer[l].field.offset_x, terrain::offset_from_draw(stream.next())) << "layer " << l;
+        EXPECT_EQ(p.layer[l].field.offset_z, terrain::offset_from_draw(stream.next())) << "layer " << l;
+        EXPECT_EQ(p.layer[l].field.sum.frequency, terrain::frequency_from_draw(stream.next()) * factor[l]) << "layer " << l;
     }
-    EXPECT_EQ(p.layer[terrain::kCoastLayer].amplitude, (800.0f / kSize.x) * 0.5f);
+    EXPECT_EQ(p.layer[terrain::kCoastLayer].field.sum.amplitude, (800.0f / kSize.x) * 0.5f);
 }
 
 TEST(HeightMap, SeedsTheTerrainMasks) {

@@ -1,4 +1,4 @@
-#include "terrain/dilate.h"
+#include "topology/dilate.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +68,7 @@ TEST(Dilate, MatchesFullWindowScanForAnyRadiusAndWorkerCount) {
         {"radius 0 marks sources only", 9, 0, 100},
         {"radius 1", 17, 1, 30},
         {"radius 3 across a partial column block", 40, 3, 10},
+        {"several column blocks and a partial one", 150, 5, 20},
         {"radius 32 on a sparse map", 70, 32, 1},
         {"radius one short of the line", 23, 22, 2},
         {"radius equal to the line", 23, 23, 2},

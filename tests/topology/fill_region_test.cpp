@@ -1,4 +1,4 @@
-#include "terrain/fill_region.h"
+#include "topology/fill_region.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "terrain/topology_classify.h"
+#include "topology/topology_classify.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +25,9 @@ struct Cell {
 
     int32_t classify(int32_t res, int32_t col, int32_t row, int32_t value = 0, float bandAngle = 0.0f) {
         int32_t unused = 0;
-        const terrain::TopologyJob job = terrain::make_topology_job(&unused, res, size, height.data(), heightRes,
+        const topology::TopologyJob job = topology::make_topology_job(&unused, res, size, height.data(), heightRes,
                                                                     biome.data(), 1, bandAngle, 0.0f);
-        return terrain::classify_topology_cell(job, col, row, value);
+        return topology::classify_topology_cell(job, col, row, value);
     }
 };
 

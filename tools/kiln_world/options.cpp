@@ -1,67 +1,150 @@
 #include "options.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "kiln_native.h"
+#include "version.h"
 
 namespace {
 
-void print_usage(std::FILE* stream, const char* program) {
+void print_usage(std::FILE* stream) {
     const Options d;
     std::fprintf(stream,
-                 "usage: %s [--seed N] [--size WORLD_UNITS] [--res N] [--band-angle DEG]\n"
-                 "          [--climate-angle DEG] [--out DIR]\n"
-                 "Builds a world (height, biome, topology, splat) and writes one PNG per map into DIR.\n"
-                 "Defaults: --seed %u --size %g --res %d --band-angle %g --climate-angle %g --out %s\n",
-                 program, d.seed, d.size, d.res, d.band_angle, d.climate_angle, d.out.c_str());
+                 "usage: kiln-world [OPTIONS]          build a world and write pictures of its maps\n"
+                 "       kiln-world serve [--host ADDR] [--port N]   the world viewer in a browser\n"
+                 "\n"
+                 "World options (build):\n"
+                 "  --seed N             world seed (default %u)\n"
+                 "  --size METRES        world width and depth (default %g)\n"
+                 "  --res N              texels along each side of every map (default %d)\n"
+                 "  --band-angle DEG     direction of the height bands (default %g)\n"
+                 "  --climate-angle DEG  direction of the climate zones (default %g)\n"
+                 "  --stamps             lay one sample monument and one sample mountain\n"
+                 "                       through the nine transfers\n"
+                 "  --out DIR            output folder, relative to the current directory\n"
+                 "                       (default %s; made if missing)\n"
+                 "  --export             also write the exact maps (height.raw, biome.raw,\n"
+                 "                       topology.raw, splat.raw), height16.png, weight PNGs\n"
+                 "                       and world.json\n"
+                 "Viewer options (serve):\n"
+                 "  --host ADDR          address to listen on (default %s; any other address\n"
+                 "                       exposes the viewer to other machines)\n"
+                 "  --port N             TCP port, 0 to 65535 (default %d; 0 picks a free one)\n"
+                 "  --version            print the tool's and library's versions\n"
+                 "  --help               print this text\n"
+                 "Options take '--name value' or '--name=value'.\n"
+                 "\n"
+                 "Accepted values (the viewer refuses a res above %d):\n%s",
+                 d.world.seed, d.world.size, d.world.res, d.world.band_angle, d.world.climate_angle, d.out.c_str(),
+                 d.host.c_str(), d.port, kMaxServedRes, describe_ranges(kMaxRes).c_str());
 }
 
-bool parse_number(const char* text, double& value) {
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    return end != text && *end == '\0';
+enum class Takes { value, nothing };
+
+struct OptionSpec {
+    const char* name;
+    Takes takes;
+    bool build, serve;  // the commands that accept it
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--seed", Takes::value, true, false},          {"--size", Takes::value, true, false},
+    {"--res", Takes::value, true, false},           {"--band-angle", Takes::value, true, false},
+    {"--climate-angle", Takes::value, true, false}, {"--stamps", Takes::nothing, true, false},
+    {"--out", Takes::value, true, false},           {"--export", Takes::nothing, true, false},
+    {"--host", Takes::value, false, true},          {"--port", Takes::value, false, true},
+};
+
+const OptionSpec* find_option(std::string_view name) {
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
+// Applies one option; false with `why` set when its value is refused.
+bool apply(Options& o, std::string_view name, const std::string& value, std::string& why) {
+    WorldParams& w = o.world;
+    auto set = [&](auto& field, auto parsed) {
+        if (!parsed) return false;
+        field = *parsed;
+        return true;
+    };
+    if (name == "--seed") return set(w.seed, parse_seed(value, why));
+    if (name == "--size") return set(w.size, parse_float(value, kMinSize, kMaxSize, why));
+    if (name == "--res") return set(w.res, parse_int(value, kMinRes, kMaxRes, why));
+    if (name == "--band-angle") return set(w.band_angle, parse_float(value, kMinAngle, kMaxAngle, why));
+    if (name == "--climate-angle") return set(w.climate_angle, parse_float(value, kMinAngle, kMaxAngle, why));
+    if (name == "--port") return set(o.port, parse_int(value, 0, 65535, why));
+    if (name == "--stamps" || name == "--export") {
+        (name == "--stamps" ? w.stamps : o.export_maps) = true;
+        return true;
+    }
+    if (value.empty()) {
+        why = "needs a non-empty value";
+        return false;
+    }
+    if (name == "--host") o.host = value;
+    if (name == "--out") {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(value, error);
+        if (error) {
+            why = error.message();
+            return false;
+        }
+        o.out = absolute.lexically_normal().string();
+    }
+    return true;
 }
 
 }  // namespace
 
-ParsedOptions parse_options(int argc, char** argv) {
-    constexpr int kUsageError = 2;
+ParsedOptions parse_options(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
     Options o;
-    for (int i = 1; i < argc; ++i) {
-        const char* name = argv[i];
-        if (std::strcmp(name, "--help") == 0 || std::strcmp(name, "-h") == 0) {
-            print_usage(stdout, argv[0]);
+    std::string why;
+    auto refuse = [&](const std::string& message) {
+        std::fprintf(err, "kiln-world: %s (see kiln-world --help)\n", message.c_str());
+        return ParsedOptions{std::nullopt, kUsageError};
+    };
+    int i = 1;
+    if (i < argc && std::string_view(argv[i]) == "serve") {
+        o.command = Command::serve;
+        ++i;
+    }
+    bool out_given = false;
+    for (; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            print_usage(out);
             return {std::nullopt, 0};
         }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "%s: missing value after %s\n", argv[0], name);
-            return {std::nullopt, kUsageError};
+        if (arg == "--version") {
+            std::fprintf(out, "kiln-world %s, libKilnNative %s, interface %d (%s by the loaded library)\n",
+                         kToolVersion, kLibraryVersion, kInterfaceVersion,
+                         KilnNative_VersionCheck(kInterfaceVersion) ? "accepted" : "REFUSED");
+            return {std::nullopt, 0};
         }
-        const char* text = argv[++i];
-        if (std::strcmp(name, "--out") == 0) {
-            o.out = text;
-            continue;
-        }
-        double value = 0.0;
-        if (!parse_number(text, value)) {
-            std::fprintf(stderr, "%s: %s needs a number, not '%s'\n", argv[0], name, text);
-            return {std::nullopt, kUsageError};
-        }
-        if (std::strcmp(name, "--seed") == 0 && value >= 0.0 && value <= 4294967295.0) {
-            o.seed = static_cast<uint32_t>(value);
-        } else if (std::strcmp(name, "--size") == 0 && value > 0.0) {
-            o.size = static_cast<float>(value);
-        } else if (std::strcmp(name, "--res") == 0 && value >= 8.0 && value <= 16384.0) {
-            o.res = static_cast<int>(value);
-        } else if (std::strcmp(name, "--band-angle") == 0) {
-            o.band_angle = static_cast<float>(value);
-        } else if (std::strcmp(name, "--climate-angle") == 0) {
-            o.climate_angle = static_cast<float>(value);
+        const size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        const OptionSpec* spec = arg.starts_with("--") ? find_option(name) : nullptr;
+        if (!spec) return refuse("unknown option '" + std::string(arg) + "'");
+        if (!(o.command == Command::serve ? spec->serve : spec->build))
+            return refuse(std::string(name) + " is not an option of " +
+                          (o.command == Command::serve ? "serve" : "a world build"));
+        std::string value;
+        if (spec->takes == Takes::nothing) {
+            if (equals != std::string_view::npos) return refuse(std::string(name) + " takes no value");
+        } else if (equals != std::string_view::npos) {
+            value = std::string(arg.substr(equals + 1));
+        } else if (i + 1 < argc) {
+            value = argv[++i];
         } else {
-            std::fprintf(stderr, "%s: unknown option or value out of range: %s %s\n", argv[0], name, text);
-            print_usage(stderr, argv[0]);
-            return {std::nullopt, kUsageError};
+            return refuse("missing value after " + std::string(name));
         }
+        if (!apply(o, name, value, why)) return refuse(std::string(name) + ": " + why);
+        out_given = out_given || name == "--out";
     }
+    if (!out_given) apply(o, "--out", o.out, why);
     return {o, 0};
 }

@@ -1,17 +1,21 @@
-// Command-line options of kiln-world.
+// Command line of kiln-world.
 #pragma once
 
-#include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
+#include "world_params.h"
+
+enum class Command { build, serve };
+
 struct Options {
-    uint32_t seed = 20240917u;
-    float size = 4000.0f;  // world width and depth in world units
-    int res = 1024;        // resolution of every map
-    float band_angle = 30.0f;
-    float climate_angle = 120.0f;
-    std::string out = "world";
+    Command command = Command::build;
+    WorldParams world;
+    std::string out = "world";  // output folder, made absolute against the current directory
+    bool export_maps = false;
+    std::string host = "127.0.0.1";
+    int port = 8080;  // 0: any free port
 };
 
 struct ParsedOptions {
@@ -19,6 +23,9 @@ struct ParsedOptions {
     int exit_code;
 };
 
-// Parses argv; prints the usage for --help (exit code 0) or the problem with
-// the arguments (exit code 2).
-ParsedOptions parse_options(int argc, char** argv);
+inline constexpr int kUsageError = 2;
+
+// Parses argv. --help and --version print to `out` and stop with 0; a bad
+// argument is explained on `err` (prefixed "kiln-world: ") and stops with
+// kUsageError. Options take "--name value" or "--name=value".
+ParsedOptions parse_options(int argc, const char* const* argv, std::FILE* out, std::FILE* err);

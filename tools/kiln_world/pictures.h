@@ -1,4 +1,5 @@
-// Each world map as a picture a person can read at a glance.
+// Each world map as a picture a person can read at a glance; the colours and
+// their names are in legends.h.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +9,16 @@
 
 struct Image {
     int width, height;
-    std::vector<uint8_t> rgb;  // 3 bytes a pixel, rows top to bottom
+    std::vector<uint8_t> rgb;  // 3 bytes a pixel, rows top to bottom (z = 0 first)
 };
 
-// Shaded relief: sea in blues by depth, land by elevation, the water line dark.
+// Shaded relief: sea in blues by depth, land by elevation, the coastline dark.
 Image height_picture(const World& w);
-// The four climate zones in their own colours, blended by weight.
+// The four climate zones blended by weight on land; sea and coastline as in
+// the relief.
 Image biome_picture(const World& w);
 // Ocean, lake, beach, field, forest and cliff cells, with the mainland outlined.
 Image topology_picture(const World& w);
-// The dominant ground-cover channel of each texel.
+// The dominant ground-cover plane of each land texel; sea and coastline as in
+// the relief.
 Image splat_picture(const World& w);

@@ -1,9 +1,18 @@
-// Writing a picture as a PNG file.
+// PNG encoding into memory: 8-bit grey, RGB and RGBA pictures and 16-bit grey
+// height maps, of any size that fits in memory.
 #pragma once
 
-#include <string>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
-#include "pictures.h"
+using Bytes = std::vector<uint8_t>;
 
-// False when the file cannot be written.
-bool write_png(const std::string& path, const Image& image);
+// Called with the share of rows encoded so far, now and then.
+using EncodeProgress = std::function<void(double done)>;
+
+// `samples` holds width * height * channels bytes, rows top to bottom.
+// Channels: 1 grey, 3 RGB, 4 RGBA. Throws std::bad_alloc when memory runs out.
+Bytes encode_png(int width, int height, int channels, const uint8_t* samples, const EncodeProgress& progress = {});
+// A 16-bit grey picture; `samples` holds width * height values.
+Bytes encode_png16(int width, int height, const uint16_t* samples, const EncodeProgress& progress = {});

@@ -1,48 +1,48 @@
 #include "world.h"
 
 #include <chrono>
-#include <cstdio>
 
-namespace {
+#include "stamps.h"
 
-// World heights span 1000 units with world height 0 at the water line.
-constexpr float kWorldHeight = 1000.0f;
+Vector3 world_position(float size) { return {-0.5f * size, -0.5f * kWorldHeight, -0.5f * size}; }
+Vector3 world_size(float size) { return {size, kWorldHeight, size}; }
 
-template <typename Step>
-void timed(const char* name, int res, Step step) {
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    std::printf("%-10s %5d x %-5d %9.1f ms\n", name, res, res, elapsed.count());
-}
-
-}  // namespace
-
-World build_world(const Options& o) {
-    const int res = o.res;
+World build_world(const WorldParams& p, const std::function<void(const StepTime&)>& step_done) {
+    const int res = p.res;
     const size_t plane = static_cast<size_t>(res) * res;
-    World w{res,
-            {-0.5f * o.size, -0.5f * kWorldHeight, -0.5f * o.size},
-            {o.size, kWorldHeight, o.size},
+    World w{p,
+            res,
+            world_position(p.size),
+            world_size(p.size),
             std::vector<int16_t>(plane),
             std::vector<uint8_t>(4 * plane),
             std::vector<int32_t>(plane),
-            std::vector<uint8_t>(8 * plane)};
+            std::vector<uint8_t>(8 * plane),
+            std::vector<uint8_t>(p.stamps ? plane : 0),
+            {},
+            {}};
 
-    timed("height", res, [&] {
-        generate_height(w.height.data(), res, o.seed, w.position, w.size, o.band_angle, o.climate_angle);
+    auto timed = [&](const char* name, auto step) {
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+        w.steps.push_back({name, elapsed.count()});
+        if (step_done) step_done(w.steps.back());
+    };
+    timed("height",
+          [&] { generate_height(w.height.data(), res, p.seed, w.position, w.size, p.band_angle, p.climate_angle); });
+    timed("biome", [&] {
+        generate_biome(w.biome.data(), res, p.seed, w.position, w.size, w.height.data(), res, p.band_angle,
+                       p.climate_angle);
     });
-    timed("biome", res, [&] {
-        generate_biome(w.biome.data(), res, o.seed, w.position, w.size, w.height.data(), res, o.band_angle,
-                       o.climate_angle);
+    timed("topology", [&] {
+        generate_topology(w.topology.data(), res, p.seed, w.position, w.size, w.height.data(), res, w.biome.data(), res,
+                          p.band_angle, p.climate_angle);
     });
-    timed("topology", res, [&] {
-        generate_topology(w.topology.data(), res, o.seed, w.position, w.size, w.height.data(), res,
-                          w.biome.data(), res, o.band_angle, o.climate_angle);
+    timed("splat", [&] {
+        generate_splat(w.splat.data(), res, p.seed, w.position, w.size, w.height.data(), res, w.biome.data(), res,
+                       w.topology.data(), res);
     });
-    timed("splat", res, [&] {
-        generate_splat(w.splat.data(), res, o.seed, w.position, w.size, w.height.data(), res, w.biome.data(),
-                       res, w.topology.data(), res);
-    });
+    if (p.stamps) timed("stamps", [&] { lay_sample_stamps(w); });
     return w;
 }

@@ -1,21 +1,53 @@
-// One world's four maps, built in the host's order.
+// One world's maps, built in the host's order through the public header.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "kiln_native.h"
-#include "options.h"
+#include "world_params.h"
 
-struct World {
-    int res;
-    Vector3 position, size;
-    std::vector<int16_t> height;
-    std::vector<uint8_t> biome;     // 4 planes
-    std::vector<int32_t> topology;
-    std::vector<uint8_t> splat;     // 8 planes
+// World heights span this many metres, with the water line at 0 m.
+inline constexpr float kWorldHeight = 1000.0f;
+
+struct StepTime {
+    std::string name;
+    double ms;
 };
 
+// Where a sample stamp was laid, in metres.
+struct StampSite {
+    std::string kind;  // "monument" or "mountain"
+    float x, y, z;     // centre on the ground; y is the object's origin height
+    float extent;      // monument: radius; mountain: half-width of its square
+};
+
+struct World {
+    WorldParams params;
+    int res;
+    Vector3 position, size;  // as passed to every generator and transfer
+    std::vector<int16_t> height;
+    std::vector<uint8_t> biome;  // 4 planes
+    std::vector<int32_t> topology;
+    std::vector<uint8_t> splat;  // 8 planes
+    std::vector<uint8_t> alpha;  // 1 plane; only the monument's alpha transfer writes it
+    std::vector<StepTime> steps;
+    std::vector<StampSite> stamps;
+
+    size_t bytes() const {
+        return height.size() * 2 + biome.size() + topology.size() * 4 + splat.size() + alpha.size();
+    }
+};
+
+// The world's low corner and extent: centred on the origin, heights from
+// -500 m (normalised 0) to +500 m (normalised 1).
+Vector3 world_position(float size);
+Vector3 world_size(float size);
+
 // Runs generate_height, generate_biome, generate_topology and generate_splat
-// on zeroed buffers, printing each step's time.
-World build_world(const Options& options);
+// on zeroed buffers, then the transfers when params.stamps is set. Calls
+// `step_done` after each step (may be empty). Throws std::bad_alloc when the
+// maps do not fit in memory.
+World build_world(const WorldParams& params, const std::function<void(const StepTime&)>& step_done = {});

@@ -1,0 +1,234 @@
+#include "topology/topology_classify.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "common/grid_sampling.h"
+#include "common/numeric.h"
+#include "common/slope.h"
+#include "terrain/biome_planes.h"
+#include "terrain/height_levels.h"
+#include "terrain/height_lookup.h"
+#include "terrain/terrain_masks.h"
+
+namespace topology {
+namespace {
+
+using terrain::kArctic;
+using terrain::kArid;
+using terrain::kTemperate;
+
+// Height thresholds of the water, shore, vegetation and height bands.
+constexpr float kDeepWater = 0.475f;
+constexpr float kVegetationLow = 0.502f;
+constexpr float kUpland = 0.56f;
+constexpr float kHighland = 0.6f;
+
+// Edge distances of the offshore zone and of its outer ring.
+constexpr float kOffshore = 0.8f;
+constexpr float kOuterRing = 0.95f;
+
+constexpr float kMaskThreshold = 0.5f;
+
+// Warm temperate forest: (m - 0.35) / (0.6 - 0.35) below 0.55, the divisor
+// being the single-precision difference 0.25000003.
+constexpr float kWarmLow = 0.35f;
+constexpr float kWarmSpan = std::bit_cast<float>(0x3E800001u);
+constexpr float kWarmLimit = 0.55f;
+
+constexpr float kBand1 = 0.3f;
+constexpr float kBand2 = 0.6f;
+
+// Cliff slopes in degrees, near water or shore and elsewhere.
+constexpr float kShoreCliff = 35.0f;
+constexpr float kInlandCliff = 40.0f;
+
+using Cell = ClassifyRow::Cell;
+
+// Everything but the slope; `cell` receives the height-map cell under the
+// cell centre, which the slope reads too.
+Cell sample_position(const TopologyJob& job, int32_t col, int32_t row, terrain::BilinearCell& cell) {
+    Cell c;
+    c.f = terrain::texel_frame(col, row, job.res, job.size);
+    c.c = terrain::climate_frame(job.gradients, c.f);
+    cell = terrain::bilinear_cell(job.heightRes, c.f.u, c.f.v);
+    c.h = terrain::bilinear_height(job.height, job.heightRes, cell);
+    c.s = 0.0f;
+    c.m = kiln::clamp01(c.c.j + 4.0f * kiln::clamp01(c.h - terrain::kAltitudeStart));
+    c.plane = kArid;
+    return c;
+}
+
+// Field or forest is decided by the masks only in this band (0.502 <= h < 0.6).
+bool in_vegetation_band(float h) {
+    return !(h < kDeepWater) && !(h < terrain::kWaterLine) && !(h < kVegetationLow) && h < kHighland;
+}
+
+// A vegetation cell reads a forest mask only where the plains mask leaves it.
+bool reads_forest(float plains) { return !(plains > kMaskThreshold); }
+
+// The plane with the largest byte at (u, v); equal bytes go to the higher plane.
+int dominant_biome(const TopologyJob& job, float u, float v) {
+    const size_t res = static_cast<size_t>(job.biomeRes);
+    const size_t texel = kiln::nearest_element(u, v, job.biomeRes);
+    auto weight = [&](int p) { return job.biome[static_cast<size_t>(p) * res * res + texel]; };
+    int dominant = kArid;
+    for (int p = kTemperate; p <= kArctic; ++p) {
+        if (weight(p) >= weight(dominant)) dominant = p;
+    }
+    return dominant;
+}
+
+// The bits of a cell; for a vegetation cell, plains is its plains mask and
+// forest its dominant plane's forest mask (read only where plains allows).
+int32_t cell_bits(const Cell& c, int32_t value, float plains, float forest) {
+    const float h = c.h;
+    int32_t V = value;
+
+    if (h < kDeepWater) {
+        V |= TOPOLOGY_LAKE;
+        const float cx = c.f.cx, cz = c.f.cz;
+        const float d = std::max(0.75f * (cx * cx + cz * cz), std::max(std::fabs(cx), std::fabs(cz)));
+        if (d > kOffshore) V |= TOPOLOGY_OFFSHORE;
+        if (d > kOuterRing) V |= TOPOLOGY_BIT25;
+    } else if (h < terrain::kWaterLine) {
+        V |= TOPOLOGY_LAKE;
+    } else if (h < kVegetationLow) {
+        V |= TOPOLOGY_BEACH;
+    } else if (h < kHighland) {
+        if (!reads_forest(plains)) {
+            V |= TOPOLOGY_FIELD | TOPOLOGY_BIT25;
+        } else if (forest > kMaskThreshold) {
+            V |= TOPOLOGY_FOREST;
+            if (c.plane == kTemperate && (c.m - kWarmLow) / kWarmSpan < kWarmLimit) V |= TOPOLOGY_BIT25;
+        } else {
+            V |= TOPOLOGY_FIELD;
+        }
+    }
+
+    if (h >= kHighland) {
+        V |= TOPOLOGY_HIGHLAND;
+    } else if (h >= kUpland) {
+        V |= TOPOLOGY_UPLAND;
+    }
+
+    const float e = c.c.e;
+    if (e < kBand1) {
+        V |= TOPOLOGY_BAND0;
+    } else if (e < kBand2) {
+        V |= TOPOLOGY_BAND1;
+    } else {
+        V |= TOPOLOGY_BAND2;
+    }
+
+    const float cliff = (V & TOPOLOGY_SHORE_OR_WATER) != 0 ? kShoreCliff : kInlandCliff;
+    if (c.s > cliff) V |= TOPOLOGY_CLIFF;
+    return V;
+}
+
+float forest_mask(int plane, float x, float z, float h) {
+    switch (plane) {
+        case kArid: return get_aridforest(x, z, h);
+        case kTemperate: return get_tempforest(x, z, h);
+        case terrain::kTundra: return get_tundraforest(x, z, h);
+        default: return get_arcticforest(x, z, h);
+    }
+}
+
+}  // namespace
+
+int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row, int32_t value) {
+    terrain::BilinearCell cell;
+    Cell c = sample_position(job, col, row, cell);
+    c.s = kiln::slope_degrees(terrain::bilinear_normal(
+        cell, [&job](int32_t x, int32_t z) { return get_normal(job.height, job.heightRes, job.size, x, z); }));
+    float plains = 0.0f;
+    float forest = 0.0f;
+    if (in_vegetation_band(c.h)) {
+        plains = get_plains(c.f.wx, c.f.wz, c.h);
+        if (reads_forest(plains)) {
+            c.plane = dominant_biome(job, c.f.u, c.f.v);
+            forest = forest_mask(c.plane, c.f.wx, c.f.wz, c.h);
+        }
+    }
+    return cell_bits(c, value, plains, forest);
+}
+
+ClassifyRow::TexelNormals::TexelNormals(int32_t heightRes) {
+    for (int s = 0; s < 2; ++s) {
+        normal_[s].resize(static_cast<size_t>(heightRes));
+        row_[s].assign(static_cast<size_t>(heightRes), -1);
+    }
+}
+
+Vector3 ClassifyRow::TexelNormals::at(const TopologyJob& job, int32_t x, int32_t z) {
+    const int s = z & 1;
+    if (row_[s][x] != z) {
+        normal_[s][x] = get_normal(job.height, job.heightRes, job.size, x, z);
+        row_[s][x] = z;
+    }
+    return normal_[s][x];
+}
+
+ClassifyRow::ClassifyRow(int32_t res, int32_t heightRes)
+    : normals_(heightRes), cells_(res), normal_(res), plains_(res), arid_forest_(res), forest_(res),
+      batch_(static_cast<size_t>(res)) {}
+
+void ClassifyRow::classify(const TopologyJob& job, int32_t row) {
+    const int32_t res = job.res;
+    auto normal = [&](int32_t x, int32_t z) { return normals_.at(job, x, z); };
+    for (int32_t x = 0; x < res; ++x) {
+        terrain::BilinearCell cell;
+        cells_[x] = sample_position(job, x, row, cell);
+        normal_[x] = terrain::blended_normal(cell, normal);
+    }
+    // Renormalising and the slope in loops of their own: the square roots and
+    // divisions of neighbouring cells then overlap.
+    for (int32_t x = 0; x < res; ++x) normal_[x] = terrain::normalised_or_zero(normal_[x]);
+    for (int32_t x = 0; x < res; ++x) cells_[x].s = kiln::slope_degrees(normal_[x]);
+
+    // Plains in the vegetation band; a world too small for plains evaluates
+    // no noise for them.
+    const bool plains_noise = terrain::has_plains();
+    const terrain::NoiseField plains = terrain::plains_field();
+    for (int32_t x = 0; x < res; ++x) {
+        const Cell& c = cells_[x];
+        if (!in_vegetation_band(c.h)) continue;
+        if (plains_noise) {
+            batch_.add(plains, x, c.f.wx, c.f.wz);
+        } else {
+            plains_[x] = get_plains(c.f.wx, c.f.wz, c.h);
+        }
+    }
+    batch_.evaluate(plains, [&](int32_t x, float n) { plains_[x] = terrain::plains_from_sum(n, cells_[x].h); });
+
+    // The dominant biome's forest mask where the plains leave the cell; the
+    // arid forest has a field of its own, the other three share one.
+    const terrain::NoiseField arid = terrain::aridforest_field();
+    const terrain::NoiseField other = terrain::forest_field();
+    auto reads = [&](int32_t x) { return in_vegetation_band(cells_[x].h) && reads_forest(plains_[x]); };
+    for (int32_t x = 0; x < res; ++x) {
+        if (!reads(x)) continue;
+        Cell& c = cells_[x];
+        c.plane = dominant_biome(job, c.f.u, c.f.v);
+        if (c.plane == kArid) batch_.add(arid, x, c.f.wx, c.f.wz);
+    }
+    batch_.evaluate(arid, [&](int32_t x, float n) { arid_forest_[x] = terrain::aridforest_from_sum(n, cells_[x].h); });
+    for (int32_t x = 0; x < res; ++x) {
+        if (reads(x) && cells_[x].plane != kArid) batch_.add(other, x, cells_[x].f.wx, cells_[x].f.wz);
+    }
+    batch_.evaluate(other, [&](int32_t x, float n) { forest_[x] = terrain::forest_from_sum(n, cells_[x].h); });
+
+    int32_t* values = job.topology + static_cast<size_t>(row) * static_cast<size_t>(res);
+    for (int32_t x = 0; x < res; ++x) {
+        const Cell& c = cells_[x];
+        const bool vegetation = in_vegetation_band(c.h);
+        const float p = vegetation ? plains_[x] : 0.0f;
+        float f = 0.0f;
+        if (vegetation && reads_forest(p)) f = c.plane == kArid ? arid_forest_[x] : forest_[x];
+        values[x] = cell_bits(c, values[x], p, f);
+    }
+}
+
+}  // namespace topology

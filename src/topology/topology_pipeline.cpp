@@ -1,0 +1,123 @@
+#include "topology/topology_pipeline.h"
+
+#include "terrain/height_levels.h"
+#include "terrain/height_lookup.h"
+#include "terrain/texel_frame.h"
+#include "topology/dilate.h"
+#include "topology/fill_region.h"
+#include "topology/topology_classify.h"
+#include "threading/parallel_claim.h"
+
+namespace topology {
+namespace {
+
+// One dilation of the pipeline: cells within `radius` of a cell holding any
+// `window` bit get `bit` if they hold any `qualifies` bit.
+struct Dilation {
+    int32_t radius;
+    int32_t window;
+    int32_t qualifies;
+    int32_t bit;
+};
+
+// Fields and beaches near a lake; a transient mark for the lake-forest conversion.
+constexpr Dilation kLakeReach{32, TOPOLOGY_LAKE | TOPOLOGY_LAKESIDE, TOPOLOGY_FIELD | TOPOLOGY_BEACH,
+                              TOPOLOGY_LAKESIDE};
+constexpr Dilation kLandNearBeach{2, TOPOLOGY_BEACHSIDE | TOPOLOGY_BEACH, TOPOLOGY_FIELD | TOPOLOGY_FOREST,
+                                  TOPOLOGY_BEACHSIDE};
+constexpr Dilation kBeachNearLand{2, TOPOLOGY_FIELD | TOPOLOGY_BEACHSIDE | TOPOLOGY_FOREST, TOPOLOGY_BEACH,
+                                  TOPOLOGY_BEACHSIDE};
+constexpr Dilation kBeachNearOcean{4, TOPOLOGY_OCEAN | TOPOLOGY_OCEANSIDE, TOPOLOGY_BEACH, TOPOLOGY_OCEANSIDE};
+constexpr Dilation kOceanNearBeach{4, TOPOLOGY_BEACH | TOPOLOGY_OCEANSIDE, TOPOLOGY_OCEAN, TOPOLOGY_OCEANSIDE};
+constexpr Dilation kBeachNearLake{4, TOPOLOGY_LAKE | TOPOLOGY_LAKESIDE, TOPOLOGY_BEACH, TOPOLOGY_LAKESIDE};
+constexpr Dilation kLakeNearBeach{4, TOPOLOGY_BEACH | TOPOLOGY_LAKESIDE, TOPOLOGY_LAKE, TOPOLOGY_LAKESIDE};
+constexpr Dilation kFieldNearForest{4, TOPOLOGY_FOREST | TOPOLOGY_FORESTSIDE, TOPOLOGY_FIELD, TOPOLOGY_FORESTSIDE};
+constexpr Dilation kForestSideNearBit25{4, TOPOLOGY_BIT25, TOPOLOGY_FORESTSIDE, TOPOLOGY_BIT25};
+constexpr Dilation kShoreNearMainland{4, TOPOLOGY_MAINLAND, TOPOLOGY_LAKESIDE | TOPOLOGY_OCEANSIDE, TOPOLOGY_MAINLAND};
+
+// Shallow water: strictly between these normalised heights.
+constexpr float kShallowLow = 0.495f;
+
+// Calls f(value, col, row) for every cell, spread over the rows.
+template <typename F>
+void for_each_cell(const TopologyJob& job, F f) {
+    const int32_t res = job.res;
+    threading::parallel_claim(res, [&](int64_t row) {
+        int32_t* values = job.topology + row * res;
+        for (int32_t col = 0; col < res; ++col) f(values[col], col, static_cast<int32_t>(row));
+    });
+}
+
+void classify(const TopologyJob& job) {
+    threading::parallel_claim(
+        job.res, [&job] { return ClassifyRow(job.res, job.heightRes); },
+        [&job](ClassifyRow& row, int64_t z) { row.classify(job, static_cast<int32_t>(z)); });
+}
+
+// Water 4-connected to the map corner becomes ocean; the rest stays lake.
+void fill_ocean(const TopologyJob& job) {
+    image_processing::fill_region(
+        job.topology, job.res, 0, 0,
+        [](int32_t value) { return (value & TOPOLOGY_LAKE) != 0 && (value & TOPOLOGY_OCEAN) == 0; },
+        [](int32_t& value) { value = (value & ~TOPOLOGY_LAKE) | TOPOLOGY_OCEAN; });
+}
+
+// Fields near lakes turn into forest; the lake-side mark is cleared everywhere.
+void convert_lake_fields(const TopologyJob& job) {
+    for_each_cell(job, [](int32_t& value, int32_t, int32_t) {
+        if ((value & TOPOLOGY_LAKESIDE) == 0) return;
+        if ((value & TOPOLOGY_FIELD) != 0) {
+            value = (value & ~(TOPOLOGY_FIELD | TOPOLOGY_LAKESIDE)) | TOPOLOGY_FOREST | TOPOLOGY_BIT25;
+        } else {
+            value &= ~TOPOLOGY_LAKESIDE;
+        }
+    });
+}
+
+void mark_shallow_water(const TopologyJob& job) {
+    for_each_cell(job, [&](int32_t& value, int32_t col, int32_t row) {
+        const terrain::TexelFrame f = terrain::texel_frame(col, row, job.res, job.size);
+        const float h = get_height(job.height, job.heightRes, f.u, f.v);
+        if (!(kShallowLow < h && h < terrain::kWaterLine)) return;
+        if ((value & TOPOLOGY_OCEAN) != 0) value |= TOPOLOGY_OCEANSIDE;
+        if ((value & TOPOLOGY_LAKE) != 0) value |= TOPOLOGY_LAKESIDE;
+    });
+}
+
+// Land reachable from the map centre without crossing water or a shore band.
+void fill_mainland(const TopologyJob& job) {
+    image_processing::fill_region(
+        job.topology, job.res, job.res / 2, job.res / 2,
+        [](int32_t value) { return value != 0 && (value & TOPOLOGY_NOT_MAINLAND_FILLABLE) == 0; },
+        [](int32_t& value) { value |= TOPOLOGY_MAINLAND; });
+}
+
+template <Dilation D>
+void dilation(const TopologyJob& job) {
+    image_processing::dilate(job.topology, job.res, D.radius, D.window, [&job](int32_t col, int32_t row) {
+        int32_t& value = topology_cell(job, col, row);
+        if ((value & D.qualifies) != 0) value |= D.bit;
+    });
+}
+
+}  // namespace
+
+const std::array<TopologyStage, 15> kTopologyStages = {{
+    {"classify", classify},
+    {"ocean_fill", fill_ocean},
+    {"lake_reach", dilation<kLakeReach>},
+    {"lake_forest", convert_lake_fields},
+    {"land_near_beach", dilation<kLandNearBeach>},
+    {"beach_near_land", dilation<kBeachNearLand>},
+    {"beach_near_ocean", dilation<kBeachNearOcean>},
+    {"ocean_near_beach", dilation<kOceanNearBeach>},
+    {"beach_near_lake", dilation<kBeachNearLake>},
+    {"lake_near_beach", dilation<kLakeNearBeach>},
+    {"field_near_forest", dilation<kFieldNearForest>},
+    {"forestside_near_bit25", dilation<kForestSideNearBit25>},
+    {"shallow_water", mark_shallow_water},
+    {"mainland_fill", fill_mainland},
+    {"shore_near_mainland", dilation<kShoreNearMainland>},
+}};
+
+}  // namespace topology

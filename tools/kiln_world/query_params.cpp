@@ -1,0 +1,80 @@
+#include "query_params.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+constexpr const char* kNames[] = {"seed", "res", "size", "band_angle", "climate_angle", "stamps"};
+
+bool known(const std::string& name) {
+    for (const char* n : kNames)
+        if (name == n) return true;
+    return false;
+}
+
+}  // namespace
+
+std::variant<WorldParams, std::string> params_from_query(const Query& query) {
+    for (const auto& [name, value] : query) {
+        if (!known(name)) return "unknown parameter '" + name + "'";
+        if (query.count(name) > 1) return name + ": given more than once";
+    }
+    WorldParams p;
+    std::string why;
+    // Reads one parameter; false with `why` set to the answer's message.
+    auto read = [&](const char* name, bool required, auto parse) {
+        const auto it = query.find(name);
+        if (it == query.end()) {
+            if (required) why = std::string(name) + ": missing";
+            return !required;
+        }
+        std::string reason;
+        if (parse(it->second, reason)) return true;
+        why = std::string(name) + ": " + reason;
+        return false;
+    };
+    auto into = [](auto& field, auto parsed) {
+        if (parsed) field = *parsed;
+        return parsed.has_value();
+    };
+    const bool ok =
+        read("seed", true, [&](const std::string& v, std::string& r) { return into(p.seed, parse_seed(v, r)); }) &&
+        read("res", true,
+             [&](const std::string& v, std::string& r) {
+                 return into(p.res, parse_int(v, kMinRes, kMaxServedRes, r));
+             }) &&
+        read("size", true,
+             [&](const std::string& v, std::string& r) {
+                 return into(p.size, parse_float(v, kMinSize, kMaxSize, r));
+             }) &&
+        read("band_angle", true,
+             [&](const std::string& v, std::string& r) {
+                 return into(p.band_angle, parse_float(v, kMinAngle, kMaxAngle, r));
+             }) &&
+        read("climate_angle", true,
+             [&](const std::string& v, std::string& r) {
+                 return into(p.climate_angle, parse_float(v, kMinAngle, kMaxAngle, r));
+             }) &&
+        read("stamps", false, [&](const std::string& v, std::string& r) { return into(p.stamps, parse_flag(v, r)); });
+    if (!ok) return why;
+    return p;
+}
+
+namespace {
+
+// The shortest decimal that reads back as `v`, without an exponent (the
+// parser takes none).
+std::string decimal(float v) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+    return std::string(text, result.ptr);
+}
+
+}  // namespace
+
+std::string query_of(const WorldParams& p) {
+    return "seed=" + std::to_string(p.seed) + "&res=" + std::to_string(p.res) + "&size=" + decimal(p.size) +
+           "&band_angle=" + decimal(p.band_angle) + "&climate_angle=" + decimal(p.climate_angle) +
+           "&stamps=" + (p.stamps ? "1" : "0");
+}

@@ -1,0 +1,97 @@
+#include "world_params.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace {
+
+bool all_digits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// [+-]? (digits [. digits?] | . digits)
+bool decimal_notation(std::string_view s) {
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
+    const size_t dot = s.find('.');
+    if (dot == std::string_view::npos) return all_digits(s);
+    const std::string_view whole = s.substr(0, dot), fraction = s.substr(dot + 1);
+    if (whole.empty() && fraction.empty()) return false;
+    return (whole.empty() || all_digits(whole)) && (fraction.empty() || all_digits(fraction));
+}
+
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    return text;
+}
+
+// "'TEXT' is not a whole number (accepted: 1 to 4096)" and the like.
+std::string refusal(std::string_view text, bool well_formed, const char* form, const std::string& range) {
+    return std::string("'").append(text) + "' " + (well_formed ? "is out of range" : std::string("is not ") + form) +
+           " (accepted: " + range + ")";
+}
+
+// Decimal digits only (at most 18, so the value fits), within [min, max].
+std::optional<int64_t> parse_int_in(std::string_view text, int64_t min, int64_t max, std::string& why) {
+    int64_t v = 0;
+    const bool digits =
+        all_digits(text) && text.size() <= 18 && std::from_chars(text.begin(), text.end(), v).ec == std::errc{};
+    if (!digits || v < min || v > max) {
+        why = refusal(text, digits, "a whole number", std::to_string(min) + " to " + std::to_string(max));
+        return std::nullopt;
+    }
+    return v;
+}
+
+}  // namespace
+
+std::optional<uint32_t> parse_seed(std::string_view text, std::string& why) {
+    const auto v = parse_int_in(text, 0, UINT32_MAX, why);
+    return v ? std::optional<uint32_t>(static_cast<uint32_t>(*v)) : std::nullopt;
+}
+
+std::optional<int> parse_int(std::string_view text, int min, int max, std::string& why) {
+    const auto v = parse_int_in(text, min, max, why);
+    return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
+}
+
+std::optional<float> parse_float(std::string_view text, float min, float max, std::string& why) {
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);  // from_chars takes no '+'
+    float v = 0.0f;
+    bool ok = decimal_notation(text);
+    if (ok) {
+        const auto [end, ec] = std::from_chars(digits.begin(), digits.end(), v, std::chars_format::fixed);
+        ok = ec == std::errc{} && end == digits.end();
+    }
+    if (!ok || !(v >= min && v <= max)) {
+        why = refusal(text, ok, "a decimal number such as -12.5", number(min) + " to " + number(max));
+        return std::nullopt;
+    }
+    return v;
+}
+
+std::optional<bool> parse_flag(std::string_view text, std::string& why) {
+    if (text == "1" || text == "true") return true;
+    if (text == "0" || text == "false") return false;
+    why = std::string("'").append(text) + "' is not 0, 1, false or true";
+    return std::nullopt;
+}
+
+std::string describe_ranges(int max_res) {
+    return "  seed           whole number, 0 to 4294967295\n"
+           "  size           world width and depth in metres, " +
+           number(kMinSize) + " to " + number(kMaxSize) +
+           "\n"
+           "  res            texels along each side of every map, " +
+           std::to_string(kMinRes) + " to " + std::to_string(max_res) +
+           "\n"
+           "  band angle     degrees, " +
+           number(kMinAngle) + " to " + number(kMaxAngle) +
+           "\n"
+           "  climate angle  degrees, " +
+           number(kMinAngle) + " to " + number(kMaxAngle) + "\n";
+}

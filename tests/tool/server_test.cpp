@@ -165,6 +165,9 @@ TEST(Server, ConcurrentRequestsGetTheSameWorldsAsOneAtATime) {
         const World w = build_world(worlds[k]);
         expected[k] = bytes_of(w.splat);  // splat reads the masks last
     }
+    // httplib sets up its parsers on first use, unseen by ThreadSanitizer:
+    // once here, before the threads start.
+    ASSERT_TRUE(httplib::Client("127.0.0.1", viewer.port()).Get("/"));
     std::string got[6];
     std::vector<std::thread> threads;
     for (int t = 0; t < 6; ++t)

@@ -164,6 +164,11 @@ try {
   await page.fill("#layer-biome", "0.5");
   await page.dispatchEvent("#layer-biome", "input");
   for (const e of maps.info.legends.biome) assert.ok((await page.textContent("#legends")).includes(e.label), e.label);
+  // The check box hides a layer and brings it back at the same blend.
+  await page.uncheck("#show-biome");
+  assert.ok(!(await page.textContent("#legends")).includes("temperate"), "biome hidden by its check box");
+  await page.check("#show-biome");
+  assert.equal(await page.inputValue("#layer-biome"), "0.5");
   const centre = await page.evaluate(() => window.kilnViewer.texelToClient(200, 150));
   await page.mouse.move(centre.x, centre.y);
   await page.mouse.wheel(0, -300);

@@ -1,5 +1,6 @@
 #include "exports.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -33,9 +34,9 @@ Bytes rgba_planes(const std::vector<uint8_t>& map, int first_plane, const World&
 }
 
 Bytes height16(const World& w, const EncodeProgress& progress) {
-    const Statistics s = world_statistics(w);
+    const auto [lowest, highest] = std::minmax_element(w.height.begin(), w.height.end());
     std::vector<uint16_t> samples(w.height.size());
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = height16_sample(w.height[i], s.lowest, s.highest);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = height16_sample(w.height[i], *lowest, *highest);
     return encode_png16(w.res, w.res, samples.data(), progress);
 }
 

@@ -122,6 +122,7 @@ async function load(p, view) {
     state.params = p;
     state.info = info;
     state.maps = maps;
+    state.hover = null;
     state.pictures = drawPictures(info, maps);
     state.view = view && view.scale > 0 ? view : null;
     if (!state.view) fit();
@@ -232,23 +233,34 @@ function drawPictures(info, maps) {
   return { height, biome, splat, topology };
 }
 
+// A check box toggles each layer, a slider blends it over the ones listed
+// above it.
 function showLayers() {
   const box = $("layers");
   box.textContent = "";
   for (const l of LAYERS) {
-    const row = document.createElement("label");
+    const row = document.createElement("div");
     row.className = "layer";
-    row.textContent = l.label;
+    const label = document.createElement("label");
+    const shown = document.createElement("input");
+    Object.assign(shown, { type: "checkbox", checked: state.opacity[l.id] > 0, id: `show-${l.id}` });
+    label.append(shown, " " + l.label);
     const range = document.createElement("input");
     Object.assign(range, { type: "range", min: 0, max: 1, step: 0.05, value: state.opacity[l.id], id: `layer-${l.id}` });
-    range.title = "0 hides the layer; in between blends it over the layers above it in this list";
-    range.addEventListener("input", () => {
-      state.opacity[l.id] = Number(range.value);
+    range.title = "opacity: 0 hides the layer";
+    let last = state.opacity[l.id] || 1;
+    const set = (value) => {
+      state.opacity[l.id] = value;
+      if (value > 0) last = value;
+      range.value = value;
+      shown.checked = value > 0;
       render();
       showLegends();
       writeHash();
-    });
-    row.append(range);
+    };
+    range.addEventListener("input", () => set(Number(range.value)));
+    shown.addEventListener("change", () => set(shown.checked ? last : 0));
+    row.append(label, range);
     box.append(row);
   }
 }
@@ -282,6 +294,13 @@ function render() {
     ctx.drawImage(state.pictures[l.id], 0, 0);
   }
   ctx.globalAlpha = 1;
+  if (state.hover) {
+    // The texel under the cursor, outlined at least a few pixels wide.
+    const pad = Math.max(0, 3 / scale - 0.5);
+    ctx.lineWidth = 1.5 / scale;
+    ctx.strokeStyle = "#ff3b30";
+    ctx.strokeRect(state.hover.x - pad, state.hover.z - pad, 1 + 2 * pad, 1 + 2 * pad);
+  }
 }
 
 function zoomAt(factor, cx, cz) {
@@ -318,7 +337,11 @@ function readout(e) {
   const x = Math.floor(state.view.x + cx / state.view.scale);
   const z = Math.floor(state.view.z + cz / state.view.scale);
   const box = $("readout");
-  if (x < 0 || z < 0 || x >= res || z >= res) {
+  const inside = x >= 0 && z >= 0 && x < res && z < res;
+  const moved = !state.hover !== !inside || (inside && (state.hover.x !== x || state.hover.z !== z));
+  state.hover = inside ? { x, z } : null;
+  if (moved) render();
+  if (!inside) {
     box.textContent = "Outside the world.";
     box.dataset.raw = "";
     return;
@@ -432,6 +455,7 @@ canvas.addEventListener("mousemove", (e) => {
   }
   readout(e);
 });
+canvas.addEventListener("mouseleave", () => { state.hover = null; render(); });
 canvas.addEventListener("wheel", (e) => {
   e.preventDefault();
   const [cx, cz] = canvasPoint(e);

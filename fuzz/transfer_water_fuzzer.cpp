@@ -206,6 +206,9 @@ void water(bool triangles, Numbers& in) {
     target.maxTile = tilesPerRow - 1;
     std::array<float*, 4> mutable_floats = {&target.originX, &target.originY, &target.scaleX, &target.scaleY};
     for (int edits = in.in(0, 2); edits > 0; --edits) *mutable_floats[static_cast<size_t>(in.in(0, 3))] = in.real();
+    // Now and then a shift no layout has, which must draw nothing.
+    if (in.byte() == 0xA5) target.tileShift = in.integer();
+    if (in.byte() == 0xA5) image.rowShift = in.integer();
     Buffer<uint8_t> pixels(int64_t{side} * side, in);
     std::vector<uint8_t> mask(static_cast<size_t>(tilesPerRow) * tilesPerRow, 0);
     std::vector<int16_t> list(mask.size(), 0);

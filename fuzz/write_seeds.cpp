@@ -63,7 +63,7 @@ Bytes transfer_seed(int op, int res, int inputRes, int stampRes, std::vector<Edi
 
 Bytes interaction_seed(std::vector<std::pair<int, Real>> edits) {
     Seed s;
-    s.in(0, 9).in(0, 4).in(1, 16).special(3).in(1, 64).in(0, 3).in(0, 0).special(9).in(1, 2);
+    s.in(0, 9).in(0, 4).in(1, 16).special(3).in(1, 64).in(0, 3).in(0, 0).special(0).special(0).special(9).in(1, 2);
     for (int draw = 0; draw < 2; ++draw) {
         s.in(0, static_cast<int>(edits.size()));
         for (const auto& [index, value] : edits) s.in(0, index).special(value);
@@ -73,7 +73,7 @@ Bytes interaction_seed(std::vector<std::pair<int, Real>> edits) {
 
 Bytes triangle_seed(Int corner) {
     Seed s;
-    s.in(0, 10).in(0, 3).in(1, 8).special(1).in(1, 32).in(0, 2).in(0, 0).special(2).in(1, 1);
+    s.in(0, 10).in(0, 3).in(1, 8).special(1).in(1, 32).in(0, 2).in(0, 0).special(0).special(0).special(2).in(1, 1);
     s.special(corner).special(0).special(4).special(0).special(0).special(corner);  // three points
     for (int i = 0; i < 6; ++i) s.special(i % 2 ? kNaN : kZero);
     s.special(255).special(0);
@@ -114,5 +114,9 @@ int main(int argc, char** argv) {
     write(dir / "water_zero_extent", interaction_seed({{2, kZero}}));
     write(dir / "triangle_int_min", triangle_seed(kIntMin));
     write(dir / "triangle_int_max", triangle_seed(kIntMax));
+    Bytes shift = interaction_seed({});
+    shift[7] = 0xA5;  // the tile shift that follows: 32
+    shift.insert(shift.begin() + 8, {0xFF, 32, 0, 0, 0});
+    write(dir / "water_tile_shift_32", shift);
     return 0;
 }

@@ -283,9 +283,9 @@ enum {
 // Colour stamps have 4 bytes a texel (RGBA); height stamps hold a 16-bit
 // height in bytes 0 (low) and 2 (high); a stamp's outer ring is never read.
 // A call given a world or input map resolution below 1, or a stamp resolution
-// below 3 (no inside), returns at once and touches nothing (the blend stamp's
-// only counts when it is given). Monuments fade over a noisy ring of width
-// `fade` inside `radius`; mountains fade with their surface height up to
+// below 3 (no inside), returns at once and touches nothing (a blend stamp's
+// resolution counts only when one is given). Monuments fade over a noisy
+// ring of width `fade` inside `radius`; mountains fade with their surface height up to
 // `fadeHeight` above their origin. A mirroring transform visits nothing,
 // unless the clamped footprint is flat (pressed onto one edge of the world).
 // Heights are clamped to the int16 range instead of wrapping. Non-finite
@@ -406,7 +406,8 @@ void load_texture_from_cache(const char* path, uint8_t** data, int* size, int* w
 // stamp interactions; touched tiles are appended to the tile list once while
 // their mask byte stays set (resetting mask, list and count is the host's
 // job). The bindings borrow the records and buffers until rebound. Draw from
-// one thread at a time; calls before both bindings exist do nothing.
+// one thread at a time. Calls before both bindings exist, or with a bound
+// tileShift outside 0..31 or rowShift outside 0..30, draw and mark nothing.
 // ---------------------------------------------------------------------------
 typedef struct WaterRasterImage {
     int32_t width;     // texel columns, and the byte distance to the next row

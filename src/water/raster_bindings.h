@@ -26,4 +26,17 @@ inline bool bindings_complete() {
            bindings.tileCount != nullptr;
 }
 
+// Shift counts the rasterizer can apply: a tile shift of 0 to 31 bits on
+// 32-bit pixel coordinates, and a row shift of 0 to 30 (1 << rowShift is the
+// int32 width). Records with others describe no layout and draw nothing.
+inline constexpr int32_t kMaxTileShift = 31;
+inline constexpr int32_t kMaxRowShift = 30;
+
+inline bool bindings_usable() {
+    if (!bindings_complete()) return false;
+    const int32_t tileShift = bindings.target->tileShift;
+    const int32_t rowShift = bindings.image->rowShift;
+    return tileShift >= 0 && tileShift <= kMaxTileShift && rowShift >= 0 && rowShift <= kMaxRowShift;
+}
+
 }  // namespace water

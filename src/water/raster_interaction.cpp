@@ -33,7 +33,7 @@ unsigned char unit_to_byte(float value) {
 }  // namespace
 
 void Water_RasterInteraction(Vector2 position, Vector2 scale, float rotation, float strength, float secondary) {
-    if (!water::bindings_complete()) return;
+    if (!water::bindings_usable()) return;
     const WaterRasterTarget& target = *water::bindings.target;
     const WaterRasterImage& image = *water::bindings.image;
 

@@ -172,6 +172,6 @@ void rasterize_triangle(const RasterBindings& bound, Point2D p0, Point2D p1, Poi
 
 void RasterizeTriangle(Point2D p0, Point2D p1, Point2D p2, Vector2 uv0, Vector2 uv1, Vector2 uv2,
                        unsigned char strength, unsigned char /*secondary: carried, no effect*/) {
-    if (!water::bindings_complete()) return;
+    if (!water::bindings_usable()) return;
     water::rasterize_triangle(water::bindings, p0, p1, p2, uv0, uv1, uv2, strength);
 }

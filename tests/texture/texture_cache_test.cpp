@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "hostile_pictures.h"
 #include "kiln_native.h"
 #include "texture_files.h"
 
@@ -272,6 +273,14 @@ TEST(TextureCache, UnusableFilesWriteNothing) {
             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
         }
         if (c.kind == Kind::Device) path = "/dev/zero";
+        Loaded texture;
+        texture.load(path);
+        EXPECT_TRUE(texture.untouched());
+    }
+    for (const texture_test::NamedFile& file : texture_test::refused_cache_files()) {
+        SCOPED_TRACE(file.name);
+        const std::string path = dir.file(file.name);
+        texture_test::write_bytes(path, file.bytes);
         Loaded texture;
         texture.load(path);
         EXPECT_TRUE(texture.untouched());

@@ -50,6 +50,29 @@ TEST(WaterTriangle, MarksItsBoxAndDrawsOnlyCounterClockwise) {
     }
 }
 
+TEST(WaterTriangle, RecordsWithShiftsBeyondTheirIntegersDrawAndMarkNothing) {
+    // A shift by 32 or more bits, or by a negative count, has no defined
+    // result; such a record describes no layout.
+    struct Case {
+        const char* name;
+        int32_t tileShift, rowShift;
+    };
+    const Case cases[] = {
+        {"tile shift 32", 32, 4}, {"tile shift -1", -1, 4}, {"row shift 31", 6, 31}, {"row shift -2", 6, -2}};
+    for (const Case& c : cases) {
+        WaterScene scene;
+        scene.target.tileShift = c.tileShift;
+        scene.image.rowShift = c.rowShift;
+        scene.bind();
+        RasterizeTriangle(at_pixel(100, 100), at_pixel(140, 100), at_pixel(100, 140), {0.0f, 0.0f}, {0.0f, 0.0f},
+                          {0.0f, 0.0f}, 255, 0);
+        Water_RasterInteraction(WaterScene::world_at_pixel(kPx, kPy), {1.0f, 1.0f}, 0.0f, 1.0f, 0.0f);
+        EXPECT_EQ(scene.tileCount, 0) << c.name;
+        EXPECT_EQ(std::count(scene.pixels.begin(), scene.pixels.end(), 0), WaterScene::kSide * WaterScene::kSide)
+            << c.name;
+    }
+}
+
 // The two triangles share the diagonal; the lower-right one (corners 1, 2, 3)
 // owns it.
 TEST(WaterTriangle, DiagonalBelongsToFirstTriangle) {

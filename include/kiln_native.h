@@ -3,7 +3,10 @@
 // Every export takes plain numbers and caller-owned buffers, does its work and
 // returns; nothing is validated and nothing is reported. Results are defined
 // bit for bit: the same arguments give the same maps on every machine and for
-// every thread count.
+// every thread count. The generators evaluate their noise several points at a
+// time on the widest instruction set the processor offers (SSE2, AVX2,
+// AVX-512); the environment variable KILN_SIMD=scalar|sse2|avx2|avx512 caps
+// that choice for diagnostics, and no result depends on it.
 //
 // Maps are square and row-major: element (x, z) of a map of resolution `res` is
 // z * res + x, and plane k of a multi-plane map starts at k * res * res.

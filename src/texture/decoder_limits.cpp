@@ -23,6 +23,9 @@ bool decoder_may_take(std::span<const uint8_t> file) {
     int height = 0;
     int channels = 0;
     if (!stbi_info_from_memory(file.data(), length, &width, &height, &channels)) return false;
+    // A BMP stored top-down has a negative height, which the decoder's header
+    // reader hands on as it stands; the picture is as tall as its magnitude.
+    if (format == PictureFormat::Bmp && height < 0 && height >= -kMaxPictureSide) height = -height;
     if (width < 1 || height < 1 || width > kMaxPictureSide || height > kMaxPictureSide) return false;
     return holds_announced_picture(format, file, width, height);
 }

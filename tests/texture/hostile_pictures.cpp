@@ -216,9 +216,23 @@ std::vector<NamedFile> refused_pictures() {
     return files;
 }
 
+// An 8 x 8 24-bit BMP of a gradient, its rows stored bottom-up (a positive
+// height) or top-down (a negative one); both hold the same picture.
+Bytes gradient_bmp(bool top_down) {
+    constexpr int kSide = 8;
+    Bytes b = bmp_header(kSide, top_down ? -kSide : kSide, 54 + kSide * kSide * 3);
+    for (int stored = 0; stored < kSide; ++stored) {
+        const int row = top_down ? stored : kSide - 1 - stored;  // row 0 is the top
+        for (int x = 0; x < kSide; ++x) b.insert(b.end(), {uint8_t(x * 32), uint8_t(row * 32), uint8_t(x ^ row)});
+    }
+    return b;
+}
+
 std::vector<NamedFile> accepted_pictures() {
     std::vector<NamedFile> files;
     files.push_back({"flat_8x8.jpg", grey_jpeg(8, 8)});
+    files.push_back({"bottom_up_8x8.bmp", gradient_bmp(false)});
+    files.push_back({"top_down_8x8.bmp", gradient_bmp(true)});
     Bytes widest;
     append(widest, "P5\n16384 1\n255\n");
     widest.resize(widest.size() + 16384, 0x40);

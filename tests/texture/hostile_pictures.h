@@ -23,7 +23,8 @@ struct NamedFile {
 std::vector<NamedFile> refused_pictures();
 
 // Small files of the same formats that load: an 8 x 8 grey baseline JPEG made
-// by hand (every texel 128), and a grey map of the widest side, 16384.
+// by hand (every texel 128), one 8 x 8 picture as a bottom-up and as a
+// top-down BMP, and a grey map of the widest side, 16384.
 std::vector<NamedFile> accepted_pictures();
 
 // A baseline JPEG of one grey component whose only scan codes every block as

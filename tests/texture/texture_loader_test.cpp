@@ -414,6 +414,15 @@ TEST(LoadTextureFromFile, AcceptedPicturesAreFullyDeterminedByTheFile) {
     Block grey{};
     for (size_t i = 0; i < 16; ++i) std::memcpy(&grey[i * 4], std::array<uint8_t, 4>{128, 128, 128, 255}.data(), 4);
     EXPECT_EQ(texture.bytes(0, 8), compress(grey, false));
+    // A top-down BMP (negative height) is the same picture as its bottom-up twin.
+    Loaded bottom_up;
+    bottom_up.load(dir.file("bottom_up_8x8.bmp"));
+    Loaded top_down;
+    top_down.load(dir.file("top_down_8x8.bmp"));
+    ASSERT_NE(top_down.data, nullptr);
+    ASSERT_EQ(top_down.size, bottom_up.size);
+    EXPECT_EQ(top_down.bytes(0, static_cast<size_t>(top_down.size)),
+              bottom_up.bytes(0, static_cast<size_t>(bottom_up.size)));
 }
 
 TEST(StbExports, UnwrittenPixelsReadAsZeroNotAsLeftoverMemory) {

@@ -32,27 +32,66 @@ constexpr uint64_t kPixelsPerPacket = 128;
 constexpr uint64_t kLzwMinCodeBits = 3;
 constexpr uint64_t kLzwMaxPixelsPerCode = 4096;
 
-bool bmp_holds(std::span<const uint8_t> file) {
-    ByteReader in(file, 14);
-    const uint32_t header = in.u32le();
+struct BmpHeader {
+    int64_t data_offset;  // where the pixels start
+    uint32_t header_size;
     uint64_t width, height, bits;
-    if (header == 12) {
-        width = in.u16le();
-        height = in.u16le();
-        in.u16le();  // planes
-        bits = in.u16le();
+};
+
+// False when the header cannot be read or announces sides beyond any the
+// caller lets through.
+bool read_bmp_header(std::span<const uint8_t> file, BmpHeader& bmp) {
+    ByteReader in(file, 10);
+    bmp.data_offset = static_cast<int32_t>(in.u32le());
+    bmp.header_size = in.u32le();
+    if (bmp.header_size == 12) {
+        bmp.width = in.u16le();
+        bmp.height = in.u16le();
     } else {
-        width = static_cast<uint64_t>(std::abs(static_cast<int64_t>(static_cast<int32_t>(in.u32le()))));
-        height = static_cast<uint64_t>(std::abs(static_cast<int64_t>(static_cast<int32_t>(in.u32le()))));
-        in.u16le();  // planes
-        bits = in.u16le();
+        bmp.width = static_cast<uint64_t>(std::abs(static_cast<int64_t>(static_cast<int32_t>(in.u32le()))));
+        bmp.height = static_cast<uint64_t>(std::abs(static_cast<int64_t>(static_cast<int32_t>(in.u32le()))));
     }
-    if (!in.ok() || width > kLargestSide || height > kLargestSide) return false;
+    in.u16le();  // planes
+    bmp.bits = in.u16le();
+    return in.ok() && bmp.width <= kLargestSide && bmp.height <= kLargestSide;
+}
+
+bool bmp_holds(const BmpHeader& bmp, std::span<const uint8_t> file) {
     // Rows are padded to 4 bytes; the last row's padding may be missing.
-    const uint64_t row = ceil_div(width * bits, 8);
+    const uint64_t row = ceil_div(bmp.width * bmp.bits, 8);
     const uint64_t padded = (row + 3) & ~uint64_t{3};
-    const uint64_t pixels = height == 0 ? 0 : (height - 1) * padded + row;
+    const uint64_t pixels = bmp.height == 0 ? 0 : (bmp.height - 1) * padded + row;
     return pixels <= file.size();
+}
+
+// The decoder keeps a palette-indexed picture's palette in an uninitialised
+// array of 256 entries and fills only as many as fit before the pixel data
+// (counted as it counts them, 24 header bytes for the 12-byte header); an
+// index past those would copy stale stack bytes into the picture. Bytes past
+// the end of the file read as index 0, as the decoder reads them.
+bool bmp_indices_within_palette(const BmpHeader& bmp, std::span<const uint8_t> file) {
+    const bool os2 = bmp.header_size == 12;
+    if (bmp.bits >= (os2 ? 24u : 16u)) return true;  // no palette
+    const int64_t entries = os2 ? (bmp.data_offset - 14 - 24) / 3 : (bmp.data_offset - 14 - bmp.header_size) >> 2;
+    // The decoder refuses these itself.
+    if (entries <= 0 || entries > 256 || (bmp.bits != 1 && bmp.bits != 4 && bmp.bits != 8)) return true;
+    if (entries >= int64_t{1} << bmp.bits) return true;
+
+    const uint64_t row = ceil_div(bmp.width * bmp.bits, 8);
+    const uint64_t padded = (row + 3) & ~uint64_t{3};
+    const uint64_t per_byte = 8 / bmp.bits;
+    const uint32_t mask = (1u << bmp.bits) - 1;
+    for (uint64_t y = 0; y < bmp.height; ++y) {
+        const uint64_t start = static_cast<uint64_t>(bmp.data_offset) + y * padded;
+        if (start >= file.size()) break;  // the rest reads as index 0
+        for (uint64_t x = 0; x < bmp.width; ++x) {
+            const uint64_t at = start + x / per_byte;
+            if (at >= file.size()) break;
+            const uint32_t shift = static_cast<uint32_t>((per_byte - 1 - x % per_byte) * bmp.bits);
+            if (((file[at] >> shift) & mask) >= static_cast<uint64_t>(entries)) return false;
+        }
+    }
+    return true;
 }
 
 bool tga_holds(std::span<const uint8_t> file, uint64_t pixels) {
@@ -155,8 +194,10 @@ PictureFormat picture_format(std::span<const uint8_t> file) {
 bool holds_announced_picture(PictureFormat format, std::span<const uint8_t> file, int width, int height) {
     const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
     switch (format) {
-        case PictureFormat::Bmp:
-            return bmp_holds(file);
+        case PictureFormat::Bmp: {
+            BmpHeader bmp;
+            return read_bmp_header(file, bmp) && bmp_holds(bmp, file) && bmp_indices_within_palette(bmp, file);
+        }
         case PictureFormat::Tga:
             return tga_holds(file, pixels);
         case PictureFormat::Psd:

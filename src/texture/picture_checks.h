@@ -18,7 +18,8 @@ PictureFormat picture_format(std::span<const uint8_t> file);
 // False when the file could not encode the picture its header announces:
 // uncompressed BMP, TGA, PSD and PNM data must be all there, their run-length
 // forms and GIF's LZW data need a least number of bytes per pixel; a PNG's
-// data must inflate to no more than its rows (png_inflates_within_bounds).
+// data must inflate to no more than its rows (png_inflates_within_bounds); a
+// palette-indexed BMP must not use an index past the entries it stores.
 // JPEG and HDR files are bounded by their structure checks below, PIC by its
 // decoder, and pass here.
 bool holds_announced_picture(PictureFormat format, std::span<const uint8_t> file, int width, int height);

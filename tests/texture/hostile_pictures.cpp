@@ -35,6 +35,23 @@ Bytes bmp_header(int32_t width, int32_t height, uint32_t file_size) {
     return b;
 }
 
+// A 2 x 2 palette-indexed BMP with a 12-byte header whose pixels are
+// `index`: its 256 colours take 768 bytes, of which the decoder counts 252
+// entries, so indices 252 to 255 have no colour it read.
+Bytes os2_indexed_bmp(uint8_t index) {
+    constexpr uint32_t kData = 14 + 12 + 256 * 3;
+    Bytes b;
+    append(b, "BM");
+    le32(b, kData + 8);
+    le32(b, 0);
+    le32(b, kData);
+    le32(b, 12);
+    le16(b, 2), le16(b, 2), le16(b, 1), le16(b, 8);
+    for (int i = 0; i < 256; ++i) b.insert(b.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
+    for (int row = 0; row < 2; ++row) b.insert(b.end(), {index, index, 0, 0});
+    return b;
+}
+
 Bytes tga_header(int width, int height) {
     Bytes b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     le16(b, static_cast<uint32_t>(width));
@@ -148,6 +165,7 @@ std::vector<NamedFile> refused_pictures() {
     tall.resize(1902, 0x55);
     files.push_back({"tall_4390933_rows.bmp", tall});
     files.push_back({"no_data_1024.bmp", bmp_header(1024, 1024, 54)});
+    files.push_back({"index_past_palette.bmp", os2_indexed_bmp(255)});
     files.push_back({"no_data_4096.tga", tga_header(4096, 4096)});
     files.push_back({"no_data_1024.psd", psd_header(1024, 1024)});
     Bytes pnm;
@@ -233,6 +251,7 @@ std::vector<NamedFile> accepted_pictures() {
     files.push_back({"flat_8x8.jpg", grey_jpeg(8, 8)});
     files.push_back({"bottom_up_8x8.bmp", gradient_bmp(false)});
     files.push_back({"top_down_8x8.bmp", gradient_bmp(true)});
+    files.push_back({"index_within_palette.bmp", os2_indexed_bmp(251)});
     Bytes widest;
     append(widest, "P5\n16384 1\n255\n");
     widest.resize(widest.size() + 16384, 0x40);

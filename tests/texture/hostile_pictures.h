@@ -19,12 +19,14 @@ struct NamedFile {
 // scanline, an HDR run of length 0, a 1,902-byte BMP 4,390,933 rows tall, a
 // JPEG Huffman segment of 300 codes, a JPEG scan using a table it never
 // defined, a JPEG whose one DC scan is too short for its blocks, a PNG whose
-// deflate data inflates without end, a PGM wider than 16384.
+// deflate data inflates without end, a PGM wider than 16384, a BMP whose
+// pixels use a palette entry the decoder does not read.
 std::vector<NamedFile> refused_pictures();
 
 // Small files of the same formats that load: an 8 x 8 grey baseline JPEG made
 // by hand (every texel 128), one 8 x 8 picture as a bottom-up and as a
-// top-down BMP, and a grey map of the widest side, 16384.
+// top-down BMP, the palette BMP with an index the decoder reads, and a grey
+// map of the widest side, 16384.
 std::vector<NamedFile> accepted_pictures();
 
 // A baseline JPEG of one grey component whose only scan codes every block as

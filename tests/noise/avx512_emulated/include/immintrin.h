@@ -16,9 +16,28 @@
 // simde aliases the vector types but not the mask type.
 using __mmask16 = simde__mmask16;
 
-// The AVX-512F intrinsics the kernels use that simde 0.7.4 lacks, written
-// from the instructions' definitions, one lane at a time.
+// The AVX-512F intrinsics the kernels use that simde 0.7.4 lacks, and those
+// whose simde version computes on signed lanes (undefined where the
+// instruction wraps), written from the instructions' definitions, one lane at
+// a time.
 namespace kiln_emulated {
+
+// vpaddd, vpsubd: modulo 2^32.
+inline simde__m512i mm512_add_epi32(simde__m512i a, simde__m512i b) {
+    std::uint32_t l[16], r[16];
+    simde_mm512_storeu_si512(l, a);
+    simde_mm512_storeu_si512(r, b);
+    for (int k = 0; k < 16; ++k) l[k] += r[k];
+    return simde_mm512_loadu_si512(l);
+}
+
+inline simde__m512i mm512_sub_epi32(simde__m512i a, simde__m512i b) {
+    std::uint32_t l[16], r[16];
+    simde_mm512_storeu_si512(l, a);
+    simde_mm512_storeu_si512(r, b);
+    for (int k = 0; k < 16; ++k) l[k] -= r[k];
+    return simde_mm512_loadu_si512(l);
+}
 
 // cvttps2dq: truncation toward zero; NaN and every value outside int32 give
 // the "integer indefinite" INT32_MIN.
@@ -56,6 +75,10 @@ inline simde__m512i mm512_i32gather_epi32(simde__m512i index, const void* base, 
 
 }  // namespace kiln_emulated
 
+#undef _mm512_add_epi32
+#undef _mm512_sub_epi32
+#define _mm512_add_epi32(a, b) kiln_emulated::mm512_add_epi32(a, b)
+#define _mm512_sub_epi32(a, b) kiln_emulated::mm512_sub_epi32(a, b)
 #define _mm512_cvttps_epi32(a) kiln_emulated::mm512_cvttps_epi32(a)
 #define _mm512_cvtepi32_ps(a) kiln_emulated::mm512_cvtepi32_ps(a)
 #define _mm512_i32gather_epi32(index, base, scale) kiln_emulated::mm512_i32gather_epi32(index, base, scale)

@@ -19,6 +19,9 @@
 KILN_DECLARE_BATCH_KERNELS(sse2)
 KILN_DECLARE_BATCH_KERNELS(avx2)
 KILN_DECLARE_BATCH_KERNELS(avx512)
+// The AVX-512 code run under emulation, on any x86-64: defined only in the
+// test build of kernels_avx512.cpp (tests/noise/avx512_emulated/).
+KILN_DECLARE_BATCH_KERNELS(avx512_emulated)
 
 #undef KILN_DECLARE_BATCH_KERNELS
 

@@ -1,5 +1,16 @@
 // The batch noise kernels on 16 AVX-512F lanes, compiled as the AVX2 ones are
 // (see kernels_avx2.cpp): a target region, never FMA, internal linkage.
+//
+// KILN_AVX512_EMULATED is defined only by the test build of this file in
+// tests/noise/avx512_emulated/, where <immintrin.h> is simde's portable code:
+// there no target region is opened (real AVX-512 instructions would fault on
+// a processor without them) and the entry points are named
+// noise::avx512_emulated, so they link beside the library's own.
+#ifdef KILN_AVX512_EMULATED
+#define KILN_AVX512 avx512_emulated
+#else
+#define KILN_AVX512 avx512
+#endif
 
 // GCC 12's AVX-512 headers trip -Wuninitialized on their own placeholder
 // operands (GCC bug 105593).
@@ -21,14 +32,16 @@
 #include "noise/fractal_batch.h"
 #include "noise/simplex_tables.h"
 
+#ifndef KILN_AVX512_EMULATED
 #if defined(__clang__)
 #pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
 #else
 #pragma GCC push_options
 #pragma GCC target("avx512f")
 #endif
+#endif
 
-namespace noise::avx512 {
+namespace noise::KILN_AVX512 {
 namespace {
 
 struct M {
@@ -67,9 +80,9 @@ inline I lanes_of(M m) { return _mm512_maskz_set1_epi32(m.v, -1); }
 inline F positive_part(F r) { return _mm512_max_ps(r.v, _mm512_setzero_ps()); }
 
 struct Lanes {
-    using F = avx512::F;
-    using I = avx512::I;
-    using M = avx512::M;
+    using F = KILN_AVX512::F;
+    using I = KILN_AVX512::I;
+    using M = KILN_AVX512::M;
     static constexpr std::size_t kLanes = 16;
 
     static F load(const float* p) { return _mm512_loadu_ps(p); }
@@ -99,11 +112,11 @@ struct Lanes {
 };
 
 }  // namespace
-}  // namespace noise::avx512
+}  // namespace noise::KILN_AVX512
 
 #include "noise/lane_kernels.h"
 
-namespace noise::avx512 {
+namespace noise::KILN_AVX512 {
 
 void fractal_batch(const FractalParams& p, const float* x, const float* y, float* out, std::size_t n) {
     lanes::fractal_batch<Lanes>(p, x, y, out, n);
@@ -117,10 +130,12 @@ void sdnoise2_batch(const float* x, const float* y, float* out, float* dx, float
     lanes::sdnoise2_batch<Lanes>(x, y, out, dx, dy, n);
 }
 
-}  // namespace noise::avx512
+}  // namespace noise::KILN_AVX512
 
+#ifndef KILN_AVX512_EMULATED
 #if defined(__clang__)
 #pragma clang attribute pop
 #else
 #pragma GCC pop_options
+#endif
 #endif

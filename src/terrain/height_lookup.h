@@ -52,10 +52,15 @@ struct BilinearCell {
     BilinearAxis x, z;
 };
 
-inline BilinearCell bilinear_cell(int32_t res, float u, float v) {
+// The axis at normalised position p on a grid of resolution res; the same for
+// columns (u) and rows (v).
+inline BilinearAxis bilinear_axis_at(int32_t res, float p) {
     const int32_t m = res - 1;
-    const float fm = static_cast<float>(m);
-    return {bilinear_axis(u * fm, m), bilinear_axis(fm * v, m)};
+    return bilinear_axis(p * static_cast<float>(m), m);
+}
+
+inline BilinearCell bilinear_cell(int32_t res, float u, float v) {
+    return {bilinear_axis_at(res, u), bilinear_axis_at(res, v)};
 }
 
 inline float texel_height(const short* height, int32_t res, int32_t x, int32_t z) {
@@ -75,7 +80,33 @@ inline Vector3 normalised_or_zero(Vector3 n) {
     return {0.0f, 0.0f, 0.0f};
 }
 
+// q where keep holds, else +0, by masking the bits: a select the compiler
+// vectorises where a conditional expression on floats stays a branch.
+inline float kept_or_zero(bool keep, float q) {
+    return std::bit_cast<float>(std::bit_cast<uint32_t>(q) & (0u - static_cast<uint32_t>(keep)));
+}
+
+// normalised_or_zero of the n vectors (x[i], y[i], z[i]), in place. The
+// divisions are taken whatever the length, so that the loop has no branch and
+// the compiler turns it into vector code; the results are those of
+// normalised_or_zero.
+inline void normalise_or_zero_each(float* x, float* y, float* z, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        const float len = std::sqrt((x[i] * x[i] + y[i] * y[i]) + z[i] * z[i]);
+        const bool has_direction = len > kNormalMinLength;
+        const float qx = x[i] / len, qy = y[i] / len, qz = z[i] / len;
+        x[i] = kept_or_zero(has_direction, qx);
+        y[i] = kept_or_zero(has_direction, qy);
+        z[i] = kept_or_zero(has_direction, qz);
+    }
+}
+
 inline float lerp_axis(float a, float b, float t) { return (b - a) * t + a; }
+
+// out[i] = lerp_axis(a[i], b[i], t) for n elements.
+inline void lerp_each(const float* a, const float* b, float t, float* out, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) out[i] = lerp_axis(a[i], b[i], t);
+}
 
 // The bilinear height of a located cell.
 inline float bilinear_height(const short* height, int32_t res, const BilinearCell& c) {
@@ -117,9 +148,11 @@ inline Vector3 bilinear_normal(const BilinearCell& c, TexelNormal normal) {
     return terrain::bilinear_height(height, res, terrain::bilinear_cell(res, u, v));
 }
 
-// The differences share the corner (x - 1, z - 1): they are not centred on
-// the texel.
-[[gnu::used]] inline Vector3 get_normal(short* height, int res, Vector3 size, int x, int z) {
+namespace terrain {
+
+// The texel normal of get_normal before it is normalised. The differences
+// share the corner (x - 1, z - 1): they are not centred on the texel.
+inline Vector3 texel_gradient_normal(const short* height, int32_t res, Vector3 size, int32_t x, int32_t z) {
     const int32_t m = res - 1;
     const int32_t xl = terrain::neighbour_index(x, -1, m);
     const int32_t xr = terrain::neighbour_index(x, 1, m);
@@ -129,7 +162,34 @@ inline Vector3 bilinear_normal(const BilinearCell& c, TexelNormal normal) {
     const float hx = terrain::texel_height(height, res, xr, zl);
     const float hz = terrain::texel_height(height, res, xl, zr);
     const float d = (size.x / size.y) / static_cast<float>(res);
-    return terrain::normalised_or_zero({-((hx - h0) * 0.5f), d, -((hz - h0) * 0.5f)});
+    return {-((hx - h0) * 0.5f), d, -((hz - h0) * 0.5f)};
+}
+
+// texel_gradient_normal of the texels x0 .. x0 + n - 1 of row z, into the
+// component arrays nx, ny, nz; a loop the compiler turns into vector code.
+inline void texel_gradient_normal_row(const short* height, int32_t res, Vector3 size, int32_t z, int32_t x0,
+                                      int32_t n, float* nx, float* ny, float* nz) {
+    const int32_t m = res - 1;
+    const short* above = height + static_cast<int64_t>(neighbour_index(z, -1, m)) * res;
+    const short* below = height + static_cast<int64_t>(neighbour_index(z, 1, m)) * res;
+    const float d = (size.x / size.y) / static_cast<float>(res);
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t x = x0 + i;
+        const int32_t xl = x > 0 ? x - 1 : 0;
+        const int32_t xr = x < m ? x + 1 : m;
+        const float h0 = kiln::height_from_element(above[xl]);
+        const float hx = kiln::height_from_element(above[xr]);
+        const float hz = kiln::height_from_element(below[xl]);
+        nx[i] = -((hx - h0) * 0.5f);
+        ny[i] = d;
+        nz[i] = -((hz - h0) * 0.5f);
+    }
+}
+
+}  // namespace terrain
+
+[[gnu::used]] inline Vector3 get_normal(short* height, int res, Vector3 size, int x, int z) {
+    return terrain::normalised_or_zero(terrain::texel_gradient_normal(height, res, size, x, z));
 }
 
 [[gnu::used]] inline Vector3 get_normal(short* height, int res, Vector3 size, float u, float v) {

@@ -50,7 +50,7 @@ void for_each_cell(const TopologyJob& job, F f) {
 
 void classify(const TopologyJob& job) {
     threading::parallel_claim(
-        job.res, [&job] { return ClassifyRow(job.res, job.heightRes); },
+        job.res, [&job] { return ClassifyRow(job); },
         [&job](ClassifyRow& row, int64_t z) { row.classify(job, static_cast<int32_t>(z)); });
 }
 

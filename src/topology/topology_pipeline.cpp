@@ -1,5 +1,6 @@
 #include "topology/topology_pipeline.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/grid_sampling.h"
@@ -51,10 +52,17 @@ void for_each_cell(const TopologyJob& job, F f) {
     });
 }
 
+// Rows a worker classifies per claim: neighbouring rows share the height-map
+// rows that a worker blends once, and a 4096 map still has 512 claims.
+constexpr int32_t kClassifyRowsPerClaim = 8;
+
 void classify(const TopologyJob& job) {
-    threading::parallel_claim(
-        job.res, [&job] { return ClassifyRow(job); },
-        [&job](ClassifyRow& row, int64_t z) { row.classify(job, static_cast<int32_t>(z)); });
+    const int32_t claims = (job.res + kClassifyRowsPerClaim - 1) / kClassifyRowsPerClaim;
+    threading::parallel_claim(claims, [&job] { return ClassifyRow(job); }, [&job](ClassifyRow& row, int64_t claim) {
+        const int32_t first = static_cast<int32_t>(claim) * kClassifyRowsPerClaim;
+        const int32_t end = std::min(first + kClassifyRowsPerClaim, job.res);
+        for (int32_t z = first; z < end; ++z) row.classify(job, z);
+    });
 }
 
 // Water 4-connected to the map corner becomes ocean; the rest stays lake.

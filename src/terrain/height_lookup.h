@@ -142,27 +142,24 @@ inline Vector3 bilinear_normal(const BilinearCell& c, TexelNormal normal) {
     return normalised_or_zero(blended_normal(c, normal));
 }
 
-}  // namespace terrain
-
-[[gnu::used]] inline float get_height(short* height, int res, float u, float v) {
-    return terrain::bilinear_height(height, res, terrain::bilinear_cell(res, u, v));
+// The texel normal of get_normal before it is normalised, from the height
+// h0 at the corner (x - 1, z - 1) and hx, hz at (x + 1, z - 1), (x - 1, z + 1)
+// (clamped to the map): the differences are not centred on the texel. up is
+// gradient_normal_up of the map.
+inline Vector3 gradient_normal(float h0, float hx, float hz, float up) {
+    return {-((hx - h0) * 0.5f), up, -((hz - h0) * 0.5f)};
 }
 
-namespace terrain {
+inline float gradient_normal_up(Vector3 size, int32_t res) { return (size.x / size.y) / static_cast<float>(res); }
 
-// The texel normal of get_normal before it is normalised. The differences
-// share the corner (x - 1, z - 1): they are not centred on the texel.
 inline Vector3 texel_gradient_normal(const short* height, int32_t res, Vector3 size, int32_t x, int32_t z) {
     const int32_t m = res - 1;
-    const int32_t xl = terrain::neighbour_index(x, -1, m);
-    const int32_t xr = terrain::neighbour_index(x, 1, m);
-    const int32_t zl = terrain::neighbour_index(z, -1, m);
-    const int32_t zr = terrain::neighbour_index(z, 1, m);
-    const float h0 = terrain::texel_height(height, res, xl, zl);
-    const float hx = terrain::texel_height(height, res, xr, zl);
-    const float hz = terrain::texel_height(height, res, xl, zr);
-    const float d = (size.x / size.y) / static_cast<float>(res);
-    return {-((hx - h0) * 0.5f), d, -((hz - h0) * 0.5f)};
+    const int32_t xl = neighbour_index(x, -1, m);
+    const int32_t xr = neighbour_index(x, 1, m);
+    const int32_t zl = neighbour_index(z, -1, m);
+    const int32_t zr = neighbour_index(z, 1, m);
+    return gradient_normal(texel_height(height, res, xl, zl), texel_height(height, res, xr, zl),
+                           texel_height(height, res, xl, zr), gradient_normal_up(size, res));
 }
 
 // texel_gradient_normal of the texels x0 .. x0 + n - 1 of row z, into the
@@ -172,21 +169,24 @@ inline void texel_gradient_normal_row(const short* height, int32_t res, Vector3 
     const int32_t m = res - 1;
     const short* above = height + static_cast<int64_t>(neighbour_index(z, -1, m)) * res;
     const short* below = height + static_cast<int64_t>(neighbour_index(z, 1, m)) * res;
-    const float d = (size.x / size.y) / static_cast<float>(res);
+    const float up = gradient_normal_up(size, res);
     for (int32_t i = 0; i < n; ++i) {
-        const int32_t x = x0 + i;
+        const int32_t x = x0 + i;  // 0 <= x <= m, so the neighbours clamp as neighbour_index does
         const int32_t xl = x > 0 ? x - 1 : 0;
         const int32_t xr = x < m ? x + 1 : m;
-        const float h0 = kiln::height_from_element(above[xl]);
-        const float hx = kiln::height_from_element(above[xr]);
-        const float hz = kiln::height_from_element(below[xl]);
-        nx[i] = -((hx - h0) * 0.5f);
-        ny[i] = d;
-        nz[i] = -((hz - h0) * 0.5f);
+        const Vector3 g = gradient_normal(kiln::height_from_element(above[xl]), kiln::height_from_element(above[xr]),
+                                          kiln::height_from_element(below[xl]), up);
+        nx[i] = g.x;
+        ny[i] = g.y;
+        nz[i] = g.z;
     }
 }
 
 }  // namespace terrain
+
+[[gnu::used]] inline float get_height(short* height, int res, float u, float v) {
+    return terrain::bilinear_height(height, res, terrain::bilinear_cell(res, u, v));
+}
 
 [[gnu::used]] inline Vector3 get_normal(short* height, int res, Vector3 size, int x, int z) {
     return terrain::normalised_or_zero(terrain::texel_gradient_normal(height, res, size, x, z));

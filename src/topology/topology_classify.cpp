@@ -160,16 +160,13 @@ ClassifyRow::ClassifyRow(const TopologyJob& job)
       texel_nz_(job.heightRes), cells_(job.res), nx_(job.res),
       ny_(job.res), nz_(job.res), len_(job.res), plains_(job.res), arid_forest_(job.res), forest_(job.res),
       batch_(static_cast<size_t>(job.res)) {
-    std::vector<bool> read(static_cast<size_t>(job.heightRes), false);
     for (int32_t x = 0; x < job.res; ++x) {
         column_frames_[x] = terrain::texel_frame(x, 0, job.res, job.size);
         columns_[x] = terrain::bilinear_axis_at(job.heightRes, column_frames_[x].u);
-        read[columns_[x].i0] = true;
-        read[columns_[x].i1] = true;
     }
-    for (int32_t t = 0; t < job.heightRes; ++t) {
-        if (read[t]) texels_.push_back(t);
-    }
+    // The axes ascend with the column.
+    first_texel_ = columns_.front().i0;
+    last_texel_ = columns_.back().i1;
     for (BlendedRow& b : blended_) {
         for (std::vector<float>* v : {&b.h, &b.nx, &b.ny, &b.nz}) v->resize(static_cast<size_t>(job.res));
     }
@@ -180,8 +177,8 @@ const ClassifyRow::BlendedRow& ClassifyRow::blended_row(const TopologyJob& job, 
     if (b.z == z) return b;
     b.z = z;
     // get_normal of the texels the cells read, normalised in one loop.
-    const int32_t first = texels_.front();
-    const int32_t count = texels_.back() - first + 1;
+    const int32_t first = first_texel_;
+    const int32_t count = last_texel_ - first + 1;
     terrain::texel_gradient_normal_row(job.height, job.heightRes, job.size, z, first, count, &texel_nx_[first],
                                        &texel_ny_[first], &texel_nz_[first]);
     terrain::normalise_or_zero_each(&texel_nx_[first], &texel_ny_[first], &texel_nz_[first], count);

@@ -45,12 +45,13 @@ private:
     const BlendedRow& blended_row(const TopologyJob& job, int32_t z);
 
     // What depends on the cell column only: the frame's u parts and the
-    // height-map axis; and the height-map columns that the cells read.
+    // height-map axis; and the height-map columns that the cells read,
+    // first_texel_ .. last_texel_.
     std::vector<terrain::TexelFrame> column_frames_;
     std::vector<terrain::BilinearAxis> columns_;
-    std::vector<int32_t> texels_;
+    int32_t first_texel_, last_texel_;
     std::vector<float> texel_nx_, texel_ny_, texel_nz_;  // of the row being blended, by height-map column
-    BlendedRow blended_[2];               // the two most recent rows of each parity
+    BlendedRow blended_[2];                              // the most recent row of each parity
 
     std::vector<Cell> cells_;
     std::vector<float> nx_, ny_, nz_, len_;

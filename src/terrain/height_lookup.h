@@ -52,10 +52,15 @@ struct BilinearCell {
     BilinearAxis x, z;
 };
 
-inline BilinearCell bilinear_cell(int32_t res, float u, float v) {
+// The axis at normalised position p on a grid of resolution res; the same for
+// columns (u) and rows (v).
+inline BilinearAxis bilinear_axis_at(int32_t res, float p) {
     const int32_t m = res - 1;
-    const float fm = static_cast<float>(m);
-    return {bilinear_axis(u * fm, m), bilinear_axis(fm * v, m)};
+    return bilinear_axis(p * static_cast<float>(m), m);
+}
+
+inline BilinearCell bilinear_cell(int32_t res, float u, float v) {
+    return {bilinear_axis_at(res, u), bilinear_axis_at(res, v)};
 }
 
 inline float texel_height(const short* height, int32_t res, int32_t x, int32_t z) {
@@ -75,7 +80,33 @@ inline Vector3 normalised_or_zero(Vector3 n) {
     return {0.0f, 0.0f, 0.0f};
 }
 
+// q where keep holds, else +0, by masking the bits: a select the compiler
+// vectorises where a conditional expression on floats stays a branch.
+inline float kept_or_zero(bool keep, float q) {
+    return std::bit_cast<float>(std::bit_cast<uint32_t>(q) & (0u - static_cast<uint32_t>(keep)));
+}
+
+// normalised_or_zero of the n vectors (x[i], y[i], z[i]), in place. The
+// divisions are taken whatever the length, so that the loop has no branch and
+// the compiler turns it into vector code; the results are those of
+// normalised_or_zero.
+inline void normalise_or_zero_each(float* x, float* y, float* z, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) {
+        const float len = std::sqrt((x[i] * x[i] + y[i] * y[i]) + z[i] * z[i]);
+        const bool has_direction = len > kNormalMinLength;
+        const float qx = x[i] / len, qy = y[i] / len, qz = z[i] / len;
+        x[i] = kept_or_zero(has_direction, qx);
+        y[i] = kept_or_zero(has_direction, qy);
+        z[i] = kept_or_zero(has_direction, qz);
+    }
+}
+
 inline float lerp_axis(float a, float b, float t) { return (b - a) * t + a; }
+
+// out[i] = lerp_axis(a[i], b[i], t) for n elements.
+inline void lerp_each(const float* a, const float* b, float t, float* out, int32_t n) {
+    for (int32_t i = 0; i < n; ++i) out[i] = lerp_axis(a[i], b[i], t);
+}
 
 // The bilinear height of a located cell.
 inline float bilinear_height(const short* height, int32_t res, const BilinearCell& c) {
@@ -111,25 +142,54 @@ inline Vector3 bilinear_normal(const BilinearCell& c, TexelNormal normal) {
     return normalised_or_zero(blended_normal(c, normal));
 }
 
+// The texel normal of get_normal before it is normalised, from the height
+// h0 at the corner (x - 1, z - 1) and hx, hz at (x + 1, z - 1), (x - 1, z + 1)
+// (clamped to the map): the differences are not centred on the texel. up is
+// gradient_normal_up of the map.
+inline Vector3 gradient_normal(float h0, float hx, float hz, float up) {
+    return {-((hx - h0) * 0.5f), up, -((hz - h0) * 0.5f)};
+}
+
+inline float gradient_normal_up(Vector3 size, int32_t res) { return (size.x / size.y) / static_cast<float>(res); }
+
+inline Vector3 texel_gradient_normal(const short* height, int32_t res, Vector3 size, int32_t x, int32_t z) {
+    const int32_t m = res - 1;
+    const int32_t xl = neighbour_index(x, -1, m);
+    const int32_t xr = neighbour_index(x, 1, m);
+    const int32_t zl = neighbour_index(z, -1, m);
+    const int32_t zr = neighbour_index(z, 1, m);
+    return gradient_normal(texel_height(height, res, xl, zl), texel_height(height, res, xr, zl),
+                           texel_height(height, res, xl, zr), gradient_normal_up(size, res));
+}
+
+// texel_gradient_normal of the texels x0 .. x0 + n - 1 of row z, into the
+// component arrays nx, ny, nz; a loop the compiler turns into vector code.
+inline void texel_gradient_normal_row(const short* height, int32_t res, Vector3 size, int32_t z, int32_t x0,
+                                      int32_t n, float* nx, float* ny, float* nz) {
+    const int32_t m = res - 1;
+    const short* above = height + static_cast<int64_t>(neighbour_index(z, -1, m)) * res;
+    const short* below = height + static_cast<int64_t>(neighbour_index(z, 1, m)) * res;
+    const float up = gradient_normal_up(size, res);
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t x = x0 + i;  // 0 <= x <= m, so the neighbours clamp as neighbour_index does
+        const int32_t xl = x > 0 ? x - 1 : 0;
+        const int32_t xr = x < m ? x + 1 : m;
+        const Vector3 g = gradient_normal(kiln::height_from_element(above[xl]), kiln::height_from_element(above[xr]),
+                                          kiln::height_from_element(below[xl]), up);
+        nx[i] = g.x;
+        ny[i] = g.y;
+        nz[i] = g.z;
+    }
+}
+
 }  // namespace terrain
 
 [[gnu::used]] inline float get_height(short* height, int res, float u, float v) {
     return terrain::bilinear_height(height, res, terrain::bilinear_cell(res, u, v));
 }
 
-// The differences share the corner (x - 1, z - 1): they are not centred on
-// the texel.
 [[gnu::used]] inline Vector3 get_normal(short* height, int res, Vector3 size, int x, int z) {
-    const int32_t m = res - 1;
-    const int32_t xl = terrain::neighbour_index(x, -1, m);
-    const int32_t xr = terrain::neighbour_index(x, 1, m);
-    const int32_t zl = terrain::neighbour_index(z, -1, m);
-    const int32_t zr = terrain::neighbour_index(z, 1, m);
-    const float h0 = terrain::texel_height(height, res, xl, zl);
-    const float hx = terrain::texel_height(height, res, xr, zl);
-    const float hz = terrain::texel_height(height, res, xl, zr);
-    const float d = (size.x / size.y) / static_cast<float>(res);
-    return terrain::normalised_or_zero({-((hx - h0) * 0.5f), d, -((hz - h0) * 0.5f)});
+    return terrain::normalised_or_zero(terrain::texel_gradient_normal(height, res, size, x, z));
 }
 
 [[gnu::used]] inline Vector3 get_normal(short* height, int res, Vector3 size, float u, float v) {

@@ -54,13 +54,17 @@ void dilate(int32_t* map, int32_t res, int32_t radius, int32_t mask, Mark mark) 
         [&](std::vector<uint8_t>& flags, int64_t r) {
             const int32_t row = static_cast<int32_t>(r);
             const int32_t* cells = map + static_cast<size_t>(row) * line;
+            // Locals, so that the byte stores cannot alias them and the loop vectorises.
+            const int32_t n = res;
+            const int32_t m = mask;
+            uint8_t* f = flags.data();
             uint8_t any = 0;
-            for (int32_t col = 0; col < res; ++col) {
-                flags[col] = (cells[col] & mask) != 0;
-                any |= flags[col];
+            for (int32_t col = 0; col < n; ++col) {
+                f[col] = (cells[col] & m) != 0;
+                any |= f[col];
             }
             if (any == 0) return;  // no window of the line holds a flag
-            detail::slide_window(flags.data(), res, radius, [&](int32_t col) { mark(col, row); });
+            detail::slide_window(f, n, radius, [&](int32_t col) { mark(col, row); });
         });
 
     // Column pass: each block of columns is swept down its rows once. The
@@ -77,19 +81,25 @@ void dilate(int32_t* map, int32_t res, int32_t radius, int32_t mask, Mark mark) 
             const int32_t col0 = static_cast<int32_t>(block) * W;
             const int32_t width = std::min(W, res - col0);
             std::array<int32_t, W> counts{};
-            int32_t flagged = 0;  // flags in the whole window: 0 means no cell of the row is hit
+            // Whether any column's window holds a flag: when none does, no
+            // cell of the row is hit.
+            auto any_flagged = [&] {
+                int32_t any = 0;
+                for (int32_t c = 0; c < W; ++c) any |= counts[c];
+                return any != 0;
+            };
+            const int32_t m = mask;
             auto enter = [&](int32_t row) {
                 const int32_t* cells = map + static_cast<size_t>(row) * line + col0;
                 uint8_t* f = ring.data() + static_cast<size_t>(row % ring_rows) * W;
-                for (int32_t c = 0; c < width; ++c) f[c] = (cells[c] & mask) != 0;
+                for (int32_t c = 0; c < width; ++c) f[c] = (cells[c] & m) != 0;
                 for (int32_t c = width; c < W; ++c) f[c] = 0;
                 for (int32_t c = 0; c < W; ++c) counts[c] += f[c];
-                for (int32_t c = 0; c < W; ++c) flagged += f[c];
             };
             const int32_t first_end = std::min(radius, res - 1);
             for (int32_t row = 0; row <= first_end; ++row) enter(row);
             for (int32_t row = 0; row < res; ++row) {
-                if (flagged != 0) {
+                if (any_flagged()) {
                     for (int32_t c = 0; c < width; ++c) {
                         if (counts[c] != 0) mark(col0 + c, row);
                     }
@@ -97,7 +107,6 @@ void dilate(int32_t* map, int32_t res, int32_t radius, int32_t mask, Mark mark) 
                 if (row >= radius) {
                     const uint8_t* f = ring.data() + static_cast<size_t>((row - radius) % ring_rows) * W;
                     for (int32_t c = 0; c < W; ++c) counts[c] -= f[c];
-                    for (int32_t c = 0; c < W; ++c) flagged -= f[c];
                 }
                 if (radius < res - 1 - row) enter(row + radius + 1);
             }

@@ -155,38 +155,75 @@ int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row,
     return cell_bits(c, value, plains, forest);
 }
 
-ClassifyRow::TexelNormals::TexelNormals(int32_t heightRes) {
-    for (int s = 0; s < 2; ++s) {
-        normal_[s].resize(static_cast<size_t>(heightRes));
-        row_[s].assign(static_cast<size_t>(heightRes), -1);
+ClassifyRow::ClassifyRow(const TopologyJob& job)
+    : column_frames_(job.res), columns_(job.res), texel_nx_(job.heightRes), texel_ny_(job.heightRes),
+      texel_nz_(job.heightRes), cells_(job.res), nx_(job.res),
+      ny_(job.res), nz_(job.res), len_(job.res), plains_(job.res), arid_forest_(job.res), forest_(job.res),
+      batch_(static_cast<size_t>(job.res)) {
+    for (int32_t x = 0; x < job.res; ++x) {
+        column_frames_[x] = terrain::texel_frame(x, 0, job.res, job.size);
+        columns_[x] = terrain::bilinear_axis_at(job.heightRes, column_frames_[x].u);
+    }
+    // The axes ascend with the column.
+    first_texel_ = columns_.front().i0;
+    last_texel_ = columns_.back().i1;
+    for (BlendedRow& b : blended_) {
+        for (std::vector<float>* v : {&b.h, &b.nx, &b.ny, &b.nz}) v->resize(static_cast<size_t>(job.res));
     }
 }
 
-Vector3 ClassifyRow::TexelNormals::at(const TopologyJob& job, int32_t x, int32_t z) {
-    const int s = z & 1;
-    if (row_[s][x] != z) {
-        normal_[s][x] = get_normal(job.height, job.heightRes, job.size, x, z);
-        row_[s][x] = z;
+const ClassifyRow::BlendedRow& ClassifyRow::blended_row(const TopologyJob& job, int32_t z) {
+    BlendedRow& b = blended_[z & 1];
+    if (b.z == z) return b;
+    b.z = z;
+    // get_normal of the texels the cells read, normalised in one loop.
+    const int32_t first = first_texel_;
+    const int32_t count = last_texel_ - first + 1;
+    terrain::texel_gradient_normal_row(job.height, job.heightRes, job.size, z, first, count, &texel_nx_[first],
+                                       &texel_ny_[first], &texel_nz_[first]);
+    terrain::normalise_or_zero_each(&texel_nx_[first], &texel_ny_[first], &texel_nz_[first], count);
+    for (int32_t x = 0; x < job.res; ++x) {
+        const terrain::BilinearAxis& a = columns_[x];
+        b.h[x] = terrain::lerp_axis(terrain::texel_height(job.height, job.heightRes, a.i0, z),
+                                    terrain::texel_height(job.height, job.heightRes, a.i1, z), a.t);
+        b.nx[x] = terrain::lerp_axis(texel_nx_[a.i0], texel_nx_[a.i1], a.t);
+        b.ny[x] = terrain::lerp_axis(texel_ny_[a.i0], texel_ny_[a.i1], a.t);
+        b.nz[x] = terrain::lerp_axis(texel_nz_[a.i0], texel_nz_[a.i1], a.t);
     }
-    return normal_[s][x];
+    return b;
 }
-
-ClassifyRow::ClassifyRow(int32_t res, int32_t heightRes)
-    : normals_(heightRes), cells_(res), normal_(res), plains_(res), arid_forest_(res), forest_(res),
-      batch_(static_cast<size_t>(res)) {}
 
 void ClassifyRow::classify(const TopologyJob& job, int32_t row) {
     const int32_t res = job.res;
-    auto normal = [&](int32_t x, int32_t z) { return normals_.at(job, x, z); };
+    // The bilinear height and normal of each cell, finished along z from the
+    // two height-map rows around the cell row.
+    const terrain::TexelFrame row_frame = terrain::texel_frame(0, row, res, job.size);
+    const terrain::BilinearAxis za = terrain::bilinear_axis_at(job.heightRes, row_frame.v);
+    const BlendedRow& top = blended_row(job, za.i0);
+    const BlendedRow& bottom = blended_row(job, za.i1);
     for (int32_t x = 0; x < res; ++x) {
-        terrain::BilinearCell cell;
-        cells_[x] = sample_position(job, x, row, cell);
-        normal_[x] = terrain::blended_normal(cell, normal);
+        Cell& c = cells_[x];
+        c.f = column_frames_[x];
+        c.f.v = row_frame.v;
+        c.f.cz = row_frame.cz;
+        c.f.wz = row_frame.wz;
+        c.c = terrain::climate_frame(job.gradients, c.f);
+        c.h = terrain::lerp_axis(top.h[x], bottom.h[x], za.t);
+        c.m = kiln::clamp01(c.c.j + 4.0f * kiln::clamp01(c.h - terrain::kAltitudeStart));
+        c.plane = kArid;
     }
-    // Renormalising and the slope in loops of their own: the square roots and
-    // divisions of neighbouring cells then overlap.
-    for (int32_t x = 0; x < res; ++x) normal_[x] = terrain::normalised_or_zero(normal_[x]);
-    for (int32_t x = 0; x < res; ++x) cells_[x].s = kiln::slope_degrees(normal_[x]);
+    // The normals in loops of plain arithmetic over the row, which the
+    // compiler turns into vector code; only the slope's acos stays per cell.
+    float* nx = nx_.data();
+    float* ny = ny_.data();
+    float* nz = nz_.data();
+    float* len = len_.data();
+    terrain::lerp_each(top.nx.data(), bottom.nx.data(), za.t, nx, res);
+    terrain::lerp_each(top.ny.data(), bottom.ny.data(), za.t, ny, res);
+    terrain::lerp_each(top.nz.data(), bottom.nz.data(), za.t, nz, res);
+    terrain::normalise_or_zero_each(nx, ny, nz, res);
+    for (int32_t x = 0; x < res; ++x) len[x] = kiln::normal_length({nx[x], ny[x], nz[x]});
+    for (int32_t x = 0; x < res; ++x) cells_[x].s = kiln::slope_degrees(len[x], ny[x]);
 
     // Plains in the vegetation band; a world too small for plains evaluates
     // no noise for them.

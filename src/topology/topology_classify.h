@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "terrain/height_lookup.h"
 #include "terrain/noise_field.h"
 #include "terrain/texel_frame.h"
 #include "topology/topology_job.h"
@@ -18,7 +19,7 @@ int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row,
 // One worker's scratch for classifying whole rows.
 class ClassifyRow {
 public:
-    ClassifyRow(int32_t res, int32_t heightRes);
+    explicit ClassifyRow(const TopologyJob& job);
 
     // classify_topology_cell for every cell of the row, in place, with each
     // mask evaluated in one batch over the cells that read it.
@@ -34,21 +35,26 @@ public:
     };
 
 private:
-    // Texel normals of the height map, remembered per texel for the two most
-    // recent rows of each parity: neighbouring cells share corner texels.
-    class TexelNormals {
-    public:
-        explicit TexelNormals(int32_t heightRes);
-        Vector3 at(const TopologyJob& job, int32_t x, int32_t z);
-
-    private:
-        std::vector<Vector3> normal_[2];
-        std::vector<int32_t> row_[2];
+    // One height-map row blended along x to the cells' columns: the first
+    // step of the bilinear height and normal, shared by the cell rows that
+    // read that height-map row.
+    struct BlendedRow {
+        int32_t z = -1;
+        std::vector<float> h, nx, ny, nz;
     };
+    const BlendedRow& blended_row(const TopologyJob& job, int32_t z);
 
-    TexelNormals normals_;
+    // What depends on the cell column only: the frame's u parts and the
+    // height-map axis; and the height-map columns that the cells read,
+    // first_texel_ .. last_texel_.
+    std::vector<terrain::TexelFrame> column_frames_;
+    std::vector<terrain::BilinearAxis> columns_;
+    int32_t first_texel_, last_texel_;
+    std::vector<float> texel_nx_, texel_ny_, texel_nz_;  // of the row being blended, by height-map column
+    BlendedRow blended_[2];                              // the most recent row of each parity
+
     std::vector<Cell> cells_;
-    std::vector<Vector3> normal_;
+    std::vector<float> nx_, ny_, nz_, len_;
     std::vector<float> plains_, arid_forest_, forest_;
     terrain::PointBatch batch_;
 };

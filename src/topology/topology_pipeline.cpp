@@ -1,8 +1,12 @@
 #include "topology/topology_pipeline.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "common/grid_sampling.h"
+
 #include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
-#include "terrain/texel_frame.h"
 #include "topology/dilate.h"
 #include "topology/fill_region.h"
 #include "topology/topology_classify.h"
@@ -48,10 +52,17 @@ void for_each_cell(const TopologyJob& job, F f) {
     });
 }
 
+// Rows a worker classifies per claim: neighbouring rows share the height-map
+// rows that a worker blends once, and a 4096 map still has 512 claims.
+constexpr int32_t kClassifyRowsPerClaim = 8;
+
 void classify(const TopologyJob& job) {
-    threading::parallel_claim(
-        job.res, [&job] { return ClassifyRow(job.res, job.heightRes); },
-        [&job](ClassifyRow& row, int64_t z) { row.classify(job, static_cast<int32_t>(z)); });
+    const int32_t claims = (job.res + kClassifyRowsPerClaim - 1) / kClassifyRowsPerClaim;
+    threading::parallel_claim(claims, [&job] { return ClassifyRow(job); }, [&job](ClassifyRow& row, int64_t claim) {
+        const int32_t first = static_cast<int32_t>(claim) * kClassifyRowsPerClaim;
+        const int32_t end = std::min(first + kClassifyRowsPerClaim, job.res);
+        for (int32_t z = first; z < end; ++z) row.classify(job, z);
+    });
 }
 
 // Water 4-connected to the map corner becomes ocean; the rest stays lake.
@@ -75,14 +86,25 @@ void convert_lake_fields(const TopologyJob& job) {
 }
 
 void mark_shallow_water(const TopologyJob& job) {
-    for_each_cell(job, [&](int32_t& value, int32_t col, int32_t row) {
-        // Only water cells take a bit here, so only they need their height.
-        if ((value & (TOPOLOGY_OCEAN | TOPOLOGY_LAKE)) == 0) return;
-        const terrain::TexelFrame f = terrain::texel_frame(col, row, job.res, job.size);
-        const float h = get_height(job.height, job.heightRes, f.u, f.v);
-        if (!(kShallowLow < h && h < terrain::kWaterLine)) return;
-        if ((value & TOPOLOGY_OCEAN) != 0) value |= TOPOLOGY_OCEANSIDE;
-        if ((value & TOPOLOGY_LAKE) != 0) value |= TOPOLOGY_LAKESIDE;
+    // get_height at the cell centres, with the height-map axis of each column
+    // located once for all rows.
+    std::vector<terrain::BilinearAxis> columns(static_cast<size_t>(job.res));
+    for (int32_t col = 0; col < job.res; ++col) {
+        columns[col] = terrain::bilinear_axis_at(job.heightRes, kiln::texel_centre(col, job.res));
+    }
+    threading::parallel_claim(job.res, [&](int64_t r) {
+        const int32_t row = static_cast<int32_t>(r);
+        const terrain::BilinearAxis za = terrain::bilinear_axis_at(job.heightRes, kiln::texel_centre(row, job.res));
+        int32_t* values = job.topology + r * job.res;
+        for (int32_t col = 0; col < job.res; ++col) {
+            int32_t& value = values[col];
+            // Only water cells take a bit here, so only they need their height.
+            if ((value & (TOPOLOGY_OCEAN | TOPOLOGY_LAKE)) == 0) continue;
+            const float h = terrain::bilinear_height(job.height, job.heightRes, {columns[col], za});
+            if (!(kShallowLow < h && h < terrain::kWaterLine)) continue;
+            if ((value & TOPOLOGY_OCEAN) != 0) value |= TOPOLOGY_OCEANSIDE;
+            if ((value & TOPOLOGY_LAKE) != 0) value |= TOPOLOGY_LAKESIDE;
+        }
     });
 }
 

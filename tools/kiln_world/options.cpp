@@ -58,8 +58,8 @@ constexpr OptionSpec kOptions[] = {
 };
 
 const OptionSpec* find_option(std::string_view name) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name) return &spec;
+    for (const OptionSpec& known : kOptions)
+        if (name == known.name) return &known;
     return nullptr;
 }
 
@@ -127,13 +127,13 @@ ParsedOptions parse_options(int argc, const char* const* argv, std::FILE* out, s
         }
         const size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        const OptionSpec* spec = arg.starts_with("--") ? find_option(name) : nullptr;
-        if (!spec) return refuse("unknown option '" + std::string(arg) + "'");
-        if (!(o.command == Command::serve ? spec->serve : spec->build))
+        const OptionSpec* known = arg.starts_with("--") ? find_option(name) : nullptr;
+        if (!known) return refuse("unknown option '" + std::string(arg) + "'");
+        if (!(o.command == Command::serve ? known->serve : known->build))
             return refuse(std::string(name) + " is not an option of " +
                           (o.command == Command::serve ? "serve" : "a world build"));
         std::string value;
-        if (spec->takes == Takes::nothing) {
+        if (known->takes == Takes::nothing) {
             if (equals != std::string_view::npos) return refuse(std::string(name) + " takes no value");
         } else if (equals != std::string_view::npos) {
             value = std::string(arg.substr(equals + 1));

@@ -7,34 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "generator_setup.h"
 #include "kiln_native.h"
-#include "noise/simd_level.h"
-#include "threading/worker_count.h"
 
 namespace {
 
-constexpr uint32_t kSeed = 1337u;
-const Vector3 kPosition{0.0f, -500.0f, 0.0f};
-const Vector3 kSize{4000.0f, 1000.0f, 4000.0f};
-constexpr float kBandAngle = 30.0f;
-constexpr float kClimateAngle = 120.0f;
-
-// Arguments of every benchmark here: resolution, workers (0: one per
-// hardware thread), noise path (0: scalar, 1: best).
-struct Setup {
-    int res;
-    threading::ScopedWorkerCount workers;
-    noise::ScopedSimdLevel simd;
-
-    explicit Setup(const benchmark::State& state)
-        : res(static_cast<int>(state.range(0))), workers(static_cast<unsigned>(state.range(1))),
-          simd(state.range(2) == 0 ? noise::SimdLevel::Scalar : noise::SimdLevel::Avx512) {}
-};
-
-void finish(benchmark::State& state, int res) {
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * res * res);
-    state.SetLabel(noise::simd_level_name(noise::simd_level()));
-}
+using namespace bench_world;
 
 void BM_GenerateHeight(benchmark::State& state) {
     const Setup s(state);

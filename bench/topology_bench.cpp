@@ -1,6 +1,6 @@
 // Topology and splat maps, the topology stages one by one, and a whole world:
 // each on one worker and on all, on the scalar noise path and on the best one
-// (arguments as in terrain_bench.cpp). Compare rows of one run only.
+// (arguments as in generator_setup.h). Compare rows of one run only.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,35 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "generator_setup.h"
 #include "kiln_native.h"
-#include "noise/simd_level.h"
-#include "threading/worker_count.h"
 #include "topology/topology_pipeline.h"
 
 namespace {
 
-constexpr uint32_t kSeed = 12345u;
-constexpr Vector3 kPosition{0.0f, -500.0f, 0.0f};
-constexpr Vector3 kSize{4000.0f, 1000.0f, 4000.0f};
-constexpr float kBandAngle = 30.0f;
-constexpr float kClimateAngle = 120.0f;
+using namespace bench_world;
 
 size_t cells(int res) { return static_cast<size_t>(res) * static_cast<size_t>(res); }
-
-struct Setup {
-    int res;
-    threading::ScopedWorkerCount workers;
-    noise::ScopedSimdLevel simd;
-
-    explicit Setup(const benchmark::State& state)
-        : res(static_cast<int>(state.range(0))), workers(static_cast<unsigned>(state.range(1))),
-          simd(state.range(2) == 0 ? noise::SimdLevel::Scalar : noise::SimdLevel::Avx512) {}
-};
-
-void finish(benchmark::State& state, int res) {
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * res * res);
-    state.SetLabel(noise::simd_level_name(noise::simd_level()));
-}
 
 // Height, biome and topology maps of one world, built once per resolution.
 struct WorldInputs {

@@ -107,11 +107,12 @@ const std::vector<int32_t>& map_before_stage(int res, size_t stage) {
     if (progress.res != res || progress.next > stage) progress = Progress{res, 0, std::vector<int32_t>(cells(res), 0)};
     const topology::TopologyJob job = topology::make_topology_job(progress.map.data(), res, kSize, w.height.data(), res,
                                                                   w.biome.data(), res, kBandAngle, kClimateAngle);
-    for (; progress.next < stage; ++progress.next) topology::kTopologyStages[progress.next].run(job);
+    if (progress.next < stage) topology::run_topology_stages(job, progress.next, stage);
+    progress.next = stage;
     return progress.map;
 }
 
-void BM_TopologyStage(benchmark::State& state, int res, size_t stage, unsigned workers) {
+void BM_TopologyStages(benchmark::State& state, int res, size_t stage, size_t end, unsigned workers) {
     WorldInputs& w = world(res);
     const std::vector<int32_t>& before = map_before_stage(res, stage);
     const threading::ScopedWorkerCount guard(workers);
@@ -122,7 +123,7 @@ void BM_TopologyStage(benchmark::State& state, int res, size_t stage, unsigned w
         state.PauseTiming();
         map = before;
         state.ResumeTiming();
-        topology::kTopologyStages[stage].run(job);
+        topology::run_topology_stages(job, stage, end);
         benchmark::DoNotOptimize(map.data());
     }
 }
@@ -131,18 +132,22 @@ void generator_args(benchmark::internal::Benchmark* b) {
     b->ArgNames({"res", "workers", "simd"})->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
 
-// Stages at 4096 on one worker and on all (workers 0).
+// Stages at 4096 on one worker and on all (workers 0): each alone, and the
+// run between the two fills, whose row steps share phases.
 const bool kStagesRegistered = [] {
+    auto add = [](const std::string& name, size_t first, size_t end, unsigned workers) {
+        benchmark::RegisterBenchmark(name.c_str(), BM_TopologyStages, 4096, first, end, workers)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->MeasureProcessCPUTime();
+    };
     for (unsigned workers : {1u, 0u}) {
-        for (size_t k = 0; k < topology::kTopologyStages.size(); ++k) {
-            const std::string name = "BM_TopologyStage/" + std::to_string(k + 1) + "_" +
-                                     topology::kTopologyStages[k].name + "/res:4096/workers:" +
-                                     std::to_string(workers);
-            benchmark::RegisterBenchmark(name.c_str(), BM_TopologyStage, 4096, k, workers)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime()
-                ->MeasureProcessCPUTime();
+        const std::string suffix = "/res:4096/workers:" + std::to_string(workers);
+        for (size_t k = 0; k < topology::kTopologyStageCount; ++k) {
+            add("BM_TopologyStage/" + std::to_string(k + 1) + "_" + topology::kTopologyStageNames[k] + suffix, k,
+                k + 1, workers);
         }
+        add("BM_TopologyStages/3-13_between_the_fills" + suffix, 2, 13, workers);
     }
     return true;
 }();

@@ -7,5 +7,5 @@ extern "C" void generate_topology(int32_t* topology, int res, uint32_t, Vector3,
     if (res <= 0) return;  // the fills would start on a cell that does not exist
     const topology::TopologyJob job = topology::make_topology_job(topology, res, size, height, heightRes, biome,
                                                                 biomeRes, bandAngle, climateAngle);
-    for (const topology::TopologyStage& stage : topology::kTopologyStages) stage.run(job);
+    topology::run_topology_stages(job, 0, topology::kTopologyStageCount);
 }

@@ -70,6 +70,7 @@ TEST(Dilate, MatchesFullWindowScanForAnyRadiusAndWorkerCount) {
         {"radius 3 across a partial column block", 40, 3, 10},
         {"several column blocks and a partial one", 150, 5, 20},
         {"radius 32 on a sparse map", 70, 32, 1},
+        {"steps of a whole 64-cell word and more", 300, 130, 1},
         {"radius one short of the line", 23, 22, 2},
         {"radius equal to the line", 23, 23, 2},
         {"radius far beyond the line", 23, 1000, 2},

@@ -7,6 +7,7 @@
 #include "common/grid_sampling.h"
 #include "kiln_native.h"
 #include "threading/worker_count.h"
+#include "topology/topology_pipeline.h"
 #include "topology/topology_world.h"
 
 namespace {
@@ -69,6 +70,23 @@ TEST(GenerateTopology, SameMapForOneAndEightWorkers) {
         eight = world.topology();
     }
     EXPECT_EQ(one, eight);
+}
+
+// Row steps of neighbouring stages share the workers' phases when the stages
+// run together; one stage at a time runs each step in a phase of its own.
+TEST(GenerateTopology, StagesTogetherOrOneByOneGiveTheSameMap) {
+    GeneratedWorld world(100, 5u);
+    for (unsigned workers : {1u, 3u, 8u}) {
+        threading::ScopedWorkerCount guard(workers);
+        const std::vector<int32_t> together = world.topology();
+        std::vector<int32_t> apart(together.size(), 0);
+        const topology::TopologyJob job =
+            topology::make_topology_job(apart.data(), world.res, GeneratedWorld::kSize, world.height.data(),
+                                        world.res, world.biome.data(), world.res, GeneratedWorld::kBandAngle,
+                                        GeneratedWorld::kClimateAngle);
+        for (size_t k = 0; k < topology::kTopologyStageCount; ++k) topology::run_topology_stages(job, k, k + 1);
+        EXPECT_EQ(apart, together) << "workers " << workers;
+    }
 }
 
 // Hand-drawn worlds: '~' deep water, 'w' water, 's' shallow water, 'b' beach,

@@ -151,7 +151,10 @@ void fill_region(int32_t* map, int32_t res, int32_t col, int32_t row, Fillable f
             int32_t* cells = map + y * static_cast<size_t>(res);
             for (; i < band.row_end[k]; ++i) {
                 if (!selected[static_cast<size_t>(band.node_base + band.nodes[i])]) continue;
-                for (int32_t c = band.runs[i].begin; c < band.runs[i].end; ++c) fill(cells[c]);
+                // A local copy: the cells are int32_t too, so the run's end would be
+                // reloaded after every fill and the loop would not vectorise.
+                const Run run = band.runs[i];
+                for (int32_t c = run.begin; c < run.end; ++c) fill(cells[c]);
             }
         }
     });

@@ -72,8 +72,14 @@ int32_t label_band(BandScratch& scratch, int32_t start_run, BandRuns& band) {
     for (int32_t i = last_row_begin; i < count; ++i) number(i);
     if (start_run >= 0) number(start_run);
 
+    // Room for exactly the kept runs: on a map of one-cell stripes every run is
+    // kept, as much memory as the map itself.
+    size_t kept = 0;
+    for (int32_t i = 0; i < count; ++i) kept += node[parent[i]] >= 0 ? 1 : 0;
     band.runs.clear();
     band.nodes.clear();
+    band.runs.reserve(kept);
+    band.nodes.reserve(kept);
     band.row_end.resize(static_cast<size_t>(rows));
     int32_t i = 0;
     for (int32_t k = 0; k < rows; ++k) {

@@ -37,17 +37,6 @@ struct BandRuns {
     int32_t node_base = 0;  // the band's first node in the whole map's numbering
 };
 
-// Bit k set where flags[k] is non-zero, for 64 flags of 0 or 1.
-inline uint64_t flag_bits(const uint8_t* flags) {
-    uint64_t bits = 0;
-    for (int k = 0; k < 4; ++k) {
-        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + 16 * k));
-        const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi16(sixteen, 7)));
-        bits |= static_cast<uint64_t>(mask) << (16 * k);
-    }
-    return bits;
-}
-
 // One worker's runs of the band it is labelling, row by row, and the
 // labelling's scratch.
 struct BandScratch {
@@ -69,7 +58,18 @@ int32_t label_band(BandScratch& scratch, int32_t start_run, BandRuns& band);
 // the region of node start_node of band start_band.
 std::vector<char> select_region(std::vector<BandRuns>& bands, int32_t start_band, int32_t start_node);
 
-// Appends the runs of one row of n cells. flags holds n cells rounded up to
+// Bit k set where flags[k] is non-zero, for 64 flags of 0 or 1.
+inline uint64_t flag_bits(const uint8_t* flags) {
+    uint64_t bits = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + 16 * k));
+        const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi16(sixteen, 7)));
+        bits |= static_cast<uint64_t>(mask) << (16 * k);
+    }
+    return bits;
+}
+
+// Appends the runs of one row of n cells. flags has room for n rounded up to
 // a multiple of 64, its tail zero: the predicate is evaluated over the whole
 // row in one loop the compiler vectorises, and the runs are read from 64 cells
 // at a time by their edges.
@@ -104,7 +104,9 @@ void append_runs(const int32_t* cells, int32_t n, Fillable& fillable, uint8_t* f
 // one is not fillable either or the start is in the last column). fill must
 // leave the cell not fillable. Both are called from several workers at once,
 // on different cells; fill is called once per cell of the region, in no fixed
-// order, and never on another cell.
+// order, and never on another cell. Every cell of the map is read once
+// whatever the region's size; the runs kept between the passes, 12 bytes each,
+// are at most half a map of one-cell stripes (1.5 times the map's memory).
 template <typename Fillable, typename Fill>
 void fill_region(int32_t* map, int32_t res, int32_t col, int32_t row, Fillable fillable, Fill fill) {
     using namespace fill_detail;
@@ -118,6 +120,7 @@ void fill_region(int32_t* map, int32_t res, int32_t col, int32_t row, Fillable f
     std::vector<BandRuns> bands(static_cast<size_t>(band_count));
     int32_t start_node = -1;
 
+    // Label each band's runs on its own.
     threading::parallel_claim(
         band_count, [] { return BandScratch{}; },
         [&](BandScratch& scratch, int64_t b) {
@@ -141,8 +144,8 @@ void fill_region(int32_t* map, int32_t res, int32_t col, int32_t row, Fillable f
             if (b == start_band) start_node = node;
         });
 
+    // Join the bands at their seams, then fill the runs of the start's region.
     const std::vector<char> selected = select_region(bands, start_band, start_node);
-
     threading::parallel_claim(band_count, [&](int64_t b) {
         const BandRuns& band = bands[static_cast<size_t>(b)];
         int32_t i = 0;

@@ -5,8 +5,8 @@
 namespace image_processing::fill_detail {
 namespace {
 
-// Union-find in which a parent never follows its child: every link goes to the
-// smaller index, so one forward pass flattens the forest.
+// Union-find whose links always go to the smaller index, so a parent comes
+// before its children and one forward pass flattens the forest.
 int32_t find(std::vector<int32_t>& parent, int32_t i) {
     while (parent[i] != i) {
         parent[i] = parent[parent[i]];

@@ -1,54 +1,166 @@
-// Scanline fill of a 4-connected region of a topology map.
+// Fill of a 4-connected region of a topology map, spread over the workers by
+// labelling runs of fillable cells.
 #pragma once
 
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "threading/parallel_claim.h"
+
 namespace image_processing {
+
+namespace fill_detail {
+
+// The fillable cells [begin, end) of one row.
+struct Run {
+    int32_t begin;
+    int32_t end;
+};
+
+// Rows one worker labels together; the bands' components are joined at the
+// seams between them afterwards. A 4096 map has 128 bands to claim.
+inline constexpr int32_t kBandRows = 32;
+
+// The runs of a band that can belong to the start's region: those of the
+// components that reach the band's first or last row or hold the start. Each
+// run has the number of its component among the band's nodes.
+struct BandRuns {
+    std::vector<Run> runs;
+    std::vector<int32_t> nodes;
+    std::vector<int32_t> row_end;  // the runs of the band's row k end at row_end[k]
+    int32_t node_count = 0;
+    int32_t node_base = 0;  // the band's first node in the whole map's numbering
+};
+
+// One worker's runs of the band it is labelling, row by row, and the
+// labelling's scratch.
+struct BandScratch {
+    std::vector<Run> runs;
+    std::vector<int32_t> row_end;
+    std::vector<uint8_t> flags;
+    std::vector<int32_t> parent;
+    std::vector<int32_t> node;
+};
+
+// Connects the runs of scratch that touch across neighbouring rows, numbers
+// the components that reach the band's first or last row or hold run
+// start_run (-1 for none) and keeps their runs in band. Returns the node of
+// start_run's component, -1 without one.
+int32_t label_band(BandScratch& scratch, int32_t start_run, BandRuns& band);
+
+// Joins the bands' nodes whose runs touch across the seams and sets each
+// band's node_base. Returns, per node of the whole map, whether it belongs to
+// the region of node start_node of band start_band.
+std::vector<char> select_region(std::vector<BandRuns>& bands, int32_t start_band, int32_t start_node);
+
+// Bit k set where flags[k] is non-zero, for 64 flags of 0 or 1.
+inline uint64_t flag_bits(const uint8_t* flags) {
+    uint64_t bits = 0;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + 16 * k));
+        const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi16(sixteen, 7)));
+        bits |= static_cast<uint64_t>(mask) << (16 * k);
+    }
+    return bits;
+}
+
+// Appends the runs of one row of n cells. flags has room for n rounded up to
+// a multiple of 64, its tail zero: the predicate is evaluated over the whole
+// row in one loop the compiler vectorises, and the runs are read from 64 cells
+// at a time by their edges.
+template <typename Fillable>
+void append_runs(const int32_t* cells, int32_t n, Fillable& fillable, uint8_t* flags, std::vector<Run>& runs) {
+    for (int32_t c = 0; c < n; ++c) flags[c] = fillable(cells[c]) ? 1 : 0;
+    bool inside = false;
+    int32_t begin = 0;
+    for (int32_t base = 0; base < n; base += 64) {
+        const uint64_t cells64 = flag_bits(flags + base);
+        // A set bit where a cell differs from the one to its left.
+        uint64_t edges = cells64 ^ ((cells64 << 1) | (inside ? 1u : 0u));
+        while (edges != 0) {
+            const int32_t c = base + std::countr_zero(edges);
+            edges &= edges - 1;
+            if (!inside) {
+                begin = c;
+            } else {
+                runs.push_back({begin, c});
+            }
+            inside = !inside;
+        }
+    }
+    if (inside) runs.push_back({begin, n});
+}
+
+}  // namespace fill_detail
 
 // Applies fill to every cell of the 4-connected region of cells for which
 // fillable(value) holds that contains (col, row); when the start cell is not
 // fillable, to the region of the cell to its right instead (nothing if that
-// one is not fillable either). fill must leave the cell not fillable. Runs on
-// the calling thread with its stack of run seeds on the heap.
+// one is not fillable either or the start is in the last column). fill must
+// leave the cell not fillable. Both are called from several workers at once,
+// on different cells; fill is called once per cell of the region, in no fixed
+// order, and never on another cell. Every cell of the map is read once
+// whatever the region's size; the runs kept between the passes, 12 bytes each,
+// are at most half a map of one-cell stripes (1.5 times the map's memory).
 template <typename Fillable, typename Fill>
 void fill_region(int32_t* map, int32_t res, int32_t col, int32_t row, Fillable fillable, Fill fill) {
-    struct Seed {
-        int32_t x, y;
-    };
-    std::vector<Seed> stack;
-    stack.push_back({col, row});
+    using namespace fill_detail;
+    if (res <= 0) return;
+    const int32_t* start_cells = map + static_cast<size_t>(row) * static_cast<size_t>(res);
+    if (!fillable(start_cells[col])) ++col;
+    if (col == res || !fillable(start_cells[col])) return;
 
-    // Seeds the run through (a, y) of the neighbouring line once per run.
-    auto seed_neighbour = [&](const int32_t* cells, int32_t a, int32_t y, bool& seeded) {
-        if (fillable(cells[a])) {
-            if (!seeded) stack.push_back({a, y});
-            seeded = true;
-        } else {
-            seeded = false;
+    const int32_t band_count = (res + kBandRows - 1) / kBandRows;
+    const int32_t start_band = row / kBandRows;
+    std::vector<BandRuns> bands(static_cast<size_t>(band_count));
+    int32_t start_node = -1;
+
+    // Label each band's runs on its own.
+    threading::parallel_claim(
+        band_count, [] { return BandScratch{}; },
+        [&](BandScratch& scratch, int64_t b) {
+            const int32_t first = static_cast<int32_t>(b) * kBandRows;
+            const int32_t end = std::min(first + kBandRows, res);
+            scratch.runs.clear();
+            scratch.row_end.clear();
+            scratch.flags.resize((static_cast<size_t>(res) + 63) / 64 * 64, 0);
+            int32_t start_run = -1;
+            for (int32_t y = first; y < end; ++y) {
+                const size_t row_begin = scratch.runs.size();
+                append_runs(map + static_cast<size_t>(y) * static_cast<size_t>(res), res, fillable, scratch.flags.data(),
+                            scratch.runs);
+                scratch.row_end.push_back(static_cast<int32_t>(scratch.runs.size()));
+                if (y != row) continue;
+                for (size_t i = row_begin; i < scratch.runs.size(); ++i) {
+                    if (scratch.runs[i].begin <= col && col < scratch.runs[i].end) start_run = static_cast<int32_t>(i);
+                }
+            }
+            const int32_t node = label_band(scratch, start_run, bands[static_cast<size_t>(b)]);
+            if (b == start_band) start_node = node;
+        });
+
+    // Join the bands at their seams, then fill the runs of the start's region.
+    const std::vector<char> selected = select_region(bands, start_band, start_node);
+    threading::parallel_claim(band_count, [&](int64_t b) {
+        const BandRuns& band = bands[static_cast<size_t>(b)];
+        int32_t i = 0;
+        for (size_t k = 0; k < band.row_end.size(); ++k) {
+            const size_t y = static_cast<size_t>(b) * kBandRows + k;
+            int32_t* cells = map + y * static_cast<size_t>(res);
+            for (; i < band.row_end[k]; ++i) {
+                if (!selected[static_cast<size_t>(band.node_base + band.nodes[i])]) continue;
+                // A local copy: the cells are int32_t too, so the run's end would be
+                // reloaded after every fill and the loop would not vectorise.
+                const Run run = band.runs[i];
+                for (int32_t c = run.begin; c < run.end; ++c) fill(cells[c]);
+            }
         }
-    };
-
-    while (!stack.empty()) {
-        const Seed seed = stack.back();
-        stack.pop_back();
-        const int32_t y = seed.y;
-        int32_t* cells = map + static_cast<size_t>(y) * static_cast<size_t>(res);
-
-        int32_t a = seed.x;
-        while (a >= 0 && fillable(cells[a])) --a;
-        ++a;
-
-        bool above = false;
-        bool below = false;
-        while (a < res && fillable(cells[a])) {
-            fill(cells[a]);
-            if (y > 0) seed_neighbour(cells - res, a, y - 1, above);
-            if (y < res - 1) seed_neighbour(cells + res, a, y + 1, below);
-            ++a;
-        }
-    }
+    });
 }
 
 }  // namespace image_processing

@@ -23,8 +23,9 @@ struct Run {
 };
 
 // Rows one worker labels together; the bands' components are joined at the
-// seams between them afterwards. A 4096 map has 128 bands to claim.
-inline constexpr int32_t kBandRows = 32;
+// seams between them afterwards. A 4096 map has 512 bands to claim, and the
+// topology pipeline labels a band in the same claim that finished its rows.
+inline constexpr int32_t kBandRows = 8;
 
 // The runs of a band that can belong to the start's region: those of the
 // components that reach the band's first or last row or hold the start. Each
@@ -98,6 +99,80 @@ void append_runs(const int32_t* cells, int32_t n, Fillable& fillable, uint8_t* f
 
 }  // namespace fill_detail
 
+// The fill in three parts, for callers that run them inside phases of their
+// own: label(band) for every band once its rows hold the values to fill,
+// then select() once, then fill_row(row) for every row. label and fill_row
+// may run on several workers at once for different bands and rows.
+class RegionFill {
+public:
+    static constexpr int32_t kBandRows = fill_detail::kBandRows;
+
+    // The region of (col, row), or of (col + 1, row) when that cell is not
+    // fillable; nothing when neither is (or the start is in the last column).
+    RegionFill(int32_t res, int32_t col, int32_t row)
+        : res_(res), col_(col), row_(row), bands_(static_cast<size_t>(band_count())) {}
+
+    int32_t band_count() const { return (res_ + kBandRows - 1) / kBandRows; }
+
+    template <typename Fillable>
+    void label(const int32_t* map, int32_t band, Fillable& fillable, fill_detail::BandScratch& scratch) {
+        using namespace fill_detail;
+        const int32_t first = band * kBandRows;
+        const int32_t end = std::min(first + kBandRows, res_);
+        scratch.runs.clear();
+        scratch.row_end.clear();
+        scratch.flags.resize((static_cast<size_t>(res_) + 63) / 64 * 64, 0);
+        int32_t start_run = -1;
+        for (int32_t y = first; y < end; ++y) {
+            const size_t row_begin = scratch.runs.size();
+            append_runs(map + static_cast<size_t>(y) * static_cast<size_t>(res_), res_, fillable, scratch.flags.data(),
+                        scratch.runs);
+            scratch.row_end.push_back(static_cast<int32_t>(scratch.runs.size()));
+            if (y == row_) start_run = start_run_of(scratch.runs, row_begin);
+        }
+        const int32_t node = label_band(scratch, start_run, bands_[static_cast<size_t>(band)]);
+        if (first <= row_ && row_ < end) start_node_ = node;
+    }
+
+    // Joins the bands at their seams; every band must have been labelled.
+    void select() {
+        if (start_node_ >= 0) selected_ = fill_detail::select_region(bands_, row_ / kBandRows, start_node_);
+    }
+
+    template <typename Fill>
+    void fill_row(int32_t* map, int32_t row, Fill& fill) const {
+        if (selected_.empty()) return;
+        const fill_detail::BandRuns& band = bands_[static_cast<size_t>(row / kBandRows)];
+        const int32_t k = row % kBandRows;
+        int32_t* cells = map + static_cast<size_t>(row) * static_cast<size_t>(res_);
+        for (int32_t i = k > 0 ? band.row_end[k - 1] : 0; i < band.row_end[k]; ++i) {
+            if (!selected_[static_cast<size_t>(band.node_base + band.nodes[i])]) continue;
+            // A local copy: the cells are int32_t too, so the run's end would be
+            // reloaded after every fill and the loop would not vectorise.
+            const fill_detail::Run run = band.runs[i];
+            for (int32_t c = run.begin; c < run.end; ++c) fill(cells[c]);
+        }
+    }
+
+private:
+    // The run of the start row holding the start cell, else the one holding
+    // the cell to its right (the start cell itself is then not fillable);
+    // -1 for neither.
+    int32_t start_run_of(const std::vector<fill_detail::Run>& runs, size_t row_begin) const {
+        for (int32_t col : {col_, col_ + 1}) {
+            for (size_t i = row_begin; i < runs.size(); ++i) {
+                if (runs[i].begin <= col && col < runs[i].end) return static_cast<int32_t>(i);
+            }
+        }
+        return -1;
+    }
+
+    int32_t res_, col_, row_;
+    std::vector<fill_detail::BandRuns> bands_;
+    int32_t start_node_ = -1;  // set by the label of the start's band
+    std::vector<char> selected_;  // by node; empty when nothing is filled
+};
+
 // Applies fill to every cell of the 4-connected region of cells for which
 // fillable(value) holds that contains (col, row); when the start cell is not
 // fillable, to the region of the cell to its right instead (nothing if that
@@ -109,57 +184,21 @@ void append_runs(const int32_t* cells, int32_t n, Fillable& fillable, uint8_t* f
 // are at most half a map of one-cell stripes (1.5 times the map's memory).
 template <typename Fillable, typename Fill>
 void fill_region(int32_t* map, int32_t res, int32_t col, int32_t row, Fillable fillable, Fill fill) {
-    using namespace fill_detail;
     if (res <= 0) return;
     const int32_t* start_cells = map + static_cast<size_t>(row) * static_cast<size_t>(res);
-    if (!fillable(start_cells[col])) ++col;
-    if (col == res || !fillable(start_cells[col])) return;
+    if (!fillable(start_cells[col]) && (col + 1 == res || !fillable(start_cells[col + 1]))) return;
 
-    const int32_t band_count = (res + kBandRows - 1) / kBandRows;
-    const int32_t start_band = row / kBandRows;
-    std::vector<BandRuns> bands(static_cast<size_t>(band_count));
-    int32_t start_node = -1;
-
-    // Label each band's runs on its own.
+    RegionFill region(res, col, row);
     threading::parallel_claim(
-        band_count, [] { return BandScratch{}; },
-        [&](BandScratch& scratch, int64_t b) {
-            const int32_t first = static_cast<int32_t>(b) * kBandRows;
-            const int32_t end = std::min(first + kBandRows, res);
-            scratch.runs.clear();
-            scratch.row_end.clear();
-            scratch.flags.resize((static_cast<size_t>(res) + 63) / 64 * 64, 0);
-            int32_t start_run = -1;
-            for (int32_t y = first; y < end; ++y) {
-                const size_t row_begin = scratch.runs.size();
-                append_runs(map + static_cast<size_t>(y) * static_cast<size_t>(res), res, fillable, scratch.flags.data(),
-                            scratch.runs);
-                scratch.row_end.push_back(static_cast<int32_t>(scratch.runs.size()));
-                if (y != row) continue;
-                for (size_t i = row_begin; i < scratch.runs.size(); ++i) {
-                    if (scratch.runs[i].begin <= col && col < scratch.runs[i].end) start_run = static_cast<int32_t>(i);
-                }
-            }
-            const int32_t node = label_band(scratch, start_run, bands[static_cast<size_t>(b)]);
-            if (b == start_band) start_node = node;
+        region.band_count(), [] { return fill_detail::BandScratch{}; },
+        [&](fill_detail::BandScratch& scratch, int64_t b) {
+            region.label(map, static_cast<int32_t>(b), fillable, scratch);
         });
-
-    // Join the bands at their seams, then fill the runs of the start's region.
-    const std::vector<char> selected = select_region(bands, start_band, start_node);
-    threading::parallel_claim(band_count, [&](int64_t b) {
-        const BandRuns& band = bands[static_cast<size_t>(b)];
-        int32_t i = 0;
-        for (size_t k = 0; k < band.row_end.size(); ++k) {
-            const size_t y = static_cast<size_t>(b) * kBandRows + k;
-            int32_t* cells = map + y * static_cast<size_t>(res);
-            for (; i < band.row_end[k]; ++i) {
-                if (!selected[static_cast<size_t>(band.node_base + band.nodes[i])]) continue;
-                // A local copy: the cells are int32_t too, so the run's end would be
-                // reloaded after every fill and the loop would not vectorise.
-                const Run run = band.runs[i];
-                for (int32_t c = run.begin; c < run.end; ++c) fill(cells[c]);
-            }
-        }
+    region.select();
+    threading::parallel_claim(region.band_count(), [&](int64_t b) {
+        const int32_t first = static_cast<int32_t>(b) * RegionFill::kBandRows;
+        const int32_t end = std::min(first + RegionFill::kBandRows, res);
+        for (int32_t y = first; y < end; ++y) region.fill_row(map, y, fill);
     });
 }
 

@@ -18,6 +18,7 @@ namespace topology {
 namespace {
 
 using image_processing::DilationScratch;
+using image_processing::RegionFill;
 using image_processing::RowPassFlags;
 
 // One dilation of the pipeline: cells within `radius` of a cell holding any
@@ -52,7 +53,11 @@ constexpr float kShallowLow = 0.495f;
 // height-map axis of each column.
 struct Run {
     explicit Run(const TopologyJob& run_job)
-        : job(run_job), flags{RowPassFlags(job.res), RowPassFlags(job.res)}, columns(static_cast<size_t>(job.res)) {
+        : job(run_job),
+          flags{RowPassFlags(job.res), RowPassFlags(job.res)},
+          columns(static_cast<size_t>(job.res)),
+          ocean(job.res, 0, 0),
+          mainland(job.res, job.res / 2, job.res / 2) {
         for (int32_t col = 0; col < job.res; ++col) {
             columns[col] = terrain::bilinear_axis_at(job.heightRes, kiln::texel_centre(col, job.res));
         }
@@ -62,6 +67,8 @@ struct Run {
     // next one's row pass may share a phase.
     std::array<RowPassFlags, 2> flags;
     std::vector<terrain::BilinearAxis> columns;
+    RegionFill ocean;     // water 4-connected to the map corner
+    RegionFill mainland;  // land reachable from the map centre
 };
 
 // One worker's scratch.
@@ -69,10 +76,12 @@ struct Worker {
     explicit Worker(const TopologyJob& job) : dilation(job.res) {}
     std::optional<ClassifyRow> classify;  // made on the worker's first classified row
     DilationScratch dilation;
+    image_processing::fill_detail::BandScratch fill;
 };
 
 using RowStep = void (*)(Run&, Worker&, int32_t row);
-using MapStep = void (*)(const TopologyJob&);
+using BandStep = void (*)(Run&, Worker&, int32_t band);
+using MapStep = void (*)(Run&);
 
 void classify(Run& run, Worker& worker, int32_t row) {
     if (!worker.classify) worker.classify.emplace(run.job);
@@ -80,11 +89,32 @@ void classify(Run& run, Worker& worker, int32_t row) {
 }
 
 // Water 4-connected to the map corner becomes ocean; the rest stays lake.
-void fill_ocean(const TopologyJob& job) {
-    image_processing::fill_region(
-        job.topology, job.res, 0, 0,
-        [](int32_t value) { return (value & TOPOLOGY_LAKE) != 0 && (value & TOPOLOGY_OCEAN) == 0; },
-        [](int32_t& value) { value = (value & ~TOPOLOGY_LAKE) | TOPOLOGY_OCEAN; });
+struct OceanFill {
+    static bool fillable(int32_t value) { return (value & TOPOLOGY_LAKE) != 0 && (value & TOPOLOGY_OCEAN) == 0; }
+    static void fill(int32_t& value) { value = (value & ~TOPOLOGY_LAKE) | TOPOLOGY_OCEAN; }
+};
+
+// Land reachable from the map centre without crossing water or a shore band.
+struct MainlandFill {
+    static bool fillable(int32_t value) { return value != 0 && (value & TOPOLOGY_NOT_MAINLAND_FILLABLE) == 0; }
+    static void fill(int32_t& value) { value |= TOPOLOGY_MAINLAND; }
+};
+
+template <RegionFill Run::*Region, typename Rule>
+void label_region(Run& run, Worker& worker, int32_t band) {
+    auto fillable = [](int32_t value) { return Rule::fillable(value); };
+    (run.*Region).label(run.job.topology, band, fillable, worker.fill);
+}
+
+template <RegionFill Run::*Region>
+void select_region(Run& run) {
+    (run.*Region).select();
+}
+
+template <RegionFill Run::*Region, typename Rule>
+void fill_region_row(Run& run, Worker&, int32_t row) {
+    auto fill = [](int32_t& value) { Rule::fill(value); };
+    (run.*Region).fill_row(run.job.topology, row, fill);
 }
 
 // Fields near lakes turn into forest; the lake-side mark is cleared everywhere.
@@ -118,14 +148,6 @@ void mark_shallow_water(Run& run, Worker&, int32_t row) {
     }
 }
 
-// Land reachable from the map centre without crossing water or a shore band.
-void fill_mainland(const TopologyJob& job) {
-    image_processing::fill_region(
-        job.topology, job.res, job.res / 2, job.res / 2,
-        [](int32_t value) { return value != 0 && (value & TOPOLOGY_NOT_MAINLAND_FILLABLE) == 0; },
-        [](int32_t& value) { value |= TOPOLOGY_MAINLAND; });
-}
-
 template <Dilation D>
 void mark(const TopologyJob& job, int32_t col, int32_t row) {
     int32_t& value = topology_cell(job, col, row);
@@ -149,22 +171,23 @@ void dilation_columns(Run& run, Worker& worker, int32_t row) {
 // What a step reads, which decides where the phases between the workers'
 // barriers fall.
 enum class Reads {
-    OwnRow,  // only its row, as the step before left it: shares that step's phase
-    Rows,    // other rows, as the step before left them: starts a phase
-    Map,     // the whole map, on one worker: a phase of its own
+    OwnRow,   // only its row, as the step before left it: shares that step's phase
+    Rows,     // other rows, as the step before left them: starts a phase
+    OwnBand,  // the rows of one claim, once the phase's row steps are done with them: ends the phase
+    Map,      // what the steps before left anywhere, on one worker: a phase of its own
 };
 
 struct Step {
     size_t stage;  // index into kTopologyStageNames
     Reads reads;
-    RowStep row;
-    MapStep map;
+    RowStep row = nullptr;
+    BandStep band = nullptr;
+    MapStep map = nullptr;
 };
 
 template <Dilation D, size_t Plane>
 constexpr std::array<Step, 2> dilation_steps(size_t stage) {
-    return {{{stage, Reads::OwnRow, dilation_rows<D, Plane>, nullptr},
-             {stage, Reads::Rows, dilation_columns<D, Plane>, nullptr}}};
+    return {{{stage, Reads::OwnRow, dilation_rows<D, Plane>}, {stage, Reads::Rows, dilation_columns<D, Plane>}}};
 }
 
 template <size_t... N>
@@ -175,22 +198,32 @@ constexpr auto join_steps(const std::array<Step, N>&... parts) {
     return all;
 }
 
-constexpr std::array<Step, 1> row_step(size_t stage, RowStep row) { return {{{stage, Reads::OwnRow, row, nullptr}}}; }
-constexpr std::array<Step, 1> map_step(size_t stage, MapStep map) { return {{{stage, Reads::Map, nullptr, map}}}; }
+constexpr std::array<Step, 1> row_step(size_t stage, RowStep row) { return {{{stage, Reads::OwnRow, row}}}; }
+
+// A region fill: each band labelled by the claim that leaves its rows as the
+// fill reads them, the bands joined on one worker, then the rows filled.
+template <RegionFill Run::*Region, typename Rule>
+constexpr std::array<Step, 3> fill_steps(size_t stage) {
+    return {{{stage, Reads::OwnBand, nullptr, label_region<Region, Rule>},
+             {stage, Reads::Map, nullptr, nullptr, select_region<Region>},
+             {stage, Reads::OwnRow, fill_region_row<Region, Rule>}}};
+}
 
 // The pipeline; the dilations alternate between the two flag planes.
 constexpr auto kSteps = join_steps(
-    row_step(0, classify), map_step(1, fill_ocean), dilation_steps<kLakeReach, 0>(2),
+    row_step(0, classify), fill_steps<&Run::ocean, OceanFill>(1), dilation_steps<kLakeReach, 0>(2),
     row_step(3, convert_lake_fields), dilation_steps<kLandNearBeach, 1>(4), dilation_steps<kBeachNearLand, 0>(5),
     dilation_steps<kBeachNearOcean, 1>(6), dilation_steps<kOceanNearBeach, 0>(7),
     dilation_steps<kBeachNearLake, 1>(8), dilation_steps<kLakeNearBeach, 0>(9),
     dilation_steps<kFieldNearForest, 1>(10), dilation_steps<kForestSideNearBit25, 0>(11),
-    row_step(12, mark_shallow_water), map_step(13, fill_mainland), dilation_steps<kShoreNearMainland, 1>(14));
+    row_step(12, mark_shallow_water), fill_steps<&Run::mainland, MainlandFill>(13),
+    dilation_steps<kShoreNearMainland, 1>(14));
 
 // Rows a worker takes per claim: neighbouring rows share the height-map rows
-// that classification blends once, and a 4096 map still has 512 claims.
+// that classification blends once, and a 4096 map still has 512 claims. A
+// claim is one band of the region fills.
 constexpr int32_t kRowsPerClaim = 8;
-static_assert(kRowsPerClaim == image_processing::kDilationRowsPerClaim);
+static_assert(kRowsPerClaim == RegionFill::kBandRows);
 
 }  // namespace
 
@@ -209,7 +242,9 @@ void run_topology_stages(const TopologyJob& job, size_t first, size_t end) {
     std::vector<Phase> phases;
     for (const Step& step : kSteps) {
         if (step.stage < first || step.stage >= end) continue;
-        const bool joins = !phases.empty() && step.reads == Reads::OwnRow && phases.back().begin->reads != Reads::Map;
+        const bool joins = !phases.empty() && (step.reads == Reads::OwnRow || step.reads == Reads::OwnBand) &&
+                           (phases.back().end - 1)->reads != Reads::Map &&
+                           (phases.back().end - 1)->reads != Reads::OwnBand;
         if (joins) {
             phases.back().end = &step + 1;
         } else {
@@ -225,15 +260,19 @@ void run_topology_stages(const TopologyJob& job, size_t first, size_t end) {
         [&](threading::Crew& crew, Worker& worker) {
             for (const Phase& phase : phases) {
                 if (phase.begin->reads == Reads::Map) {
-                    crew.claim(1, [&](int64_t) { phase.begin->map(job); });
+                    crew.claim(1, [&](int64_t) { phase.begin->map(run); });
                     continue;
                 }
                 crew.claim(claims, [&](int64_t claim) {
                     const int32_t row0 = static_cast<int32_t>(claim) * kRowsPerClaim;
                     const int32_t row_end = std::min(row0 + kRowsPerClaim, job.res);
                     for (int32_t row = row0; row < row_end; ++row) {
-                        for (const Step* step = phase.begin; step != phase.end; ++step) step->row(run, worker, row);
+                        for (const Step* step = phase.begin; step != phase.end && step->row; ++step) {
+                            step->row(run, worker, row);
+                        }
                     }
+                    const Step* last = phase.end - 1;
+                    if (last->band) last->band(run, worker, static_cast<int32_t>(claim));
                 });
             }
         });

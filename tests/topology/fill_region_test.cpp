@@ -106,8 +106,8 @@ std::vector<int> reference_fill(const std::vector<int32_t>& map, int32_t res, in
 // several bands with a partial last one.
 TEST(FillRegion, MatchesFloodFillOnRandomMaps) {
     constexpr int32_t kBands = image_processing::fill_detail::kBandRows;
-    static_assert(48 < 2 * kBands && 128 % kBands == 0 && 150 > 4 * kBands && 150 % kBands != 0);
-    for (const int32_t res : {48, 128, 150}) {
+    static_assert(12 < 2 * kBands && 128 % kBands == 0 && 150 > 4 * kBands && 150 % kBands != 0);
+    for (const int32_t res : {12, 128, 150}) {
         for (uint32_t seed = 1; seed <= 40; ++seed) {
             std::mt19937 random(seed);
             const int32_t permille = 450 + static_cast<int32_t>(seed % 4) * 100;

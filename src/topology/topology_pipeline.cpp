@@ -49,8 +49,8 @@ constexpr Dilation kShoreNearMainland{4, TOPOLOGY_MAINLAND, TOPOLOGY_LAKESIDE | 
 constexpr float kShallowLow = 0.495f;
 
 // What the workers of one run share: the job, the flags the dilations' row
-// passes leave for their column passes, and the shallow-water stage's
-// height-map axis of each column.
+// passes leave for their column passes, the shallow-water stage's height-map
+// axis of each column and the two region fills' runs.
 struct Run {
     explicit Run(const TopologyJob& run_job)
         : job(run_job),

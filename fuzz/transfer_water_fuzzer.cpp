@@ -186,6 +186,9 @@ void transfer(int which, Numbers& in) {
     }
 }
 
+// v itself when it lies outside 0..max, else a value past max.
+int out_of_range(int32_t v, int32_t max) { return v < 0 || v > max ? v : max + 1 + v; }
+
 // A bound image and tiled target of consistent sizes, as a host lays them out.
 void water(bool triangles, Numbers& in) {
     const int rowShift = in.in(0, 6);
@@ -206,9 +209,11 @@ void water(bool triangles, Numbers& in) {
     target.maxTile = tilesPerRow - 1;
     std::array<float*, 4> mutable_floats = {&target.originX, &target.originY, &target.scaleX, &target.scaleY};
     for (int edits = in.in(0, 2); edits > 0; --edits) *mutable_floats[static_cast<size_t>(in.in(0, 3))] = in.real();
-    // Now and then a shift no layout has, which must draw nothing.
-    if (in.byte() == 0xA5) target.tileShift = in.integer();
-    if (in.byte() == 0xA5) image.rowShift = in.integer();
+    // Now and then a shift no layout has, which must draw nothing. A shift in
+    // range that disagrees with the buffers is a layout the host got wrong,
+    // which the library cannot see.
+    if (in.byte() == 0xA5) target.tileShift = out_of_range(in.integer(), 31);
+    if (in.byte() == 0xA5) image.rowShift = out_of_range(in.integer(), 30);
     Buffer<uint8_t> pixels(int64_t{side} * side, in);
     std::vector<uint8_t> mask(static_cast<size_t>(tilesPerRow) * tilesPerRow, 0);
     std::vector<int16_t> list(mask.size(), 0);

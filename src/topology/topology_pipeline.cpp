@@ -228,9 +228,9 @@ static_assert(kRowsPerClaim == RegionFill::kBandRows);
 }  // namespace
 
 const std::array<const char*, kTopologyStageCount> kTopologyStageNames = {
-    "classify",         "ocean_fill",        "lake_reach",           "lake_forest",      "land_near_beach",
-    "beach_near_land",  "beach_near_ocean",  "ocean_near_beach",     "beach_near_lake",  "lake_near_beach",
-    "field_near_forest", "forestside_near_bit25", "shallow_water", "mainland_fill",    "shore_near_mainland",
+    "classify",          "ocean_fill",            "lake_reach",       "lake_forest",     "land_near_beach",
+    "beach_near_land",   "beach_near_ocean",      "ocean_near_beach", "beach_near_lake", "lake_near_beach",
+    "field_near_forest", "forestside_near_bit25", "shallow_water",    "mainland_fill",   "shore_near_mainland",
 };
 
 void run_topology_stages(const TopologyJob& job, size_t first, size_t end) {

@@ -1,6 +1,7 @@
 #include "server.h"
 
 #include <httplib.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -130,6 +131,11 @@ int serve(const Options& o) {
     sigaddset(&stop_signals, SIGINT);
     sigaddset(&stop_signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+    // Maps go straight to the system and back when a world leaves the cache:
+    // in the reused heap, worlds of changing sizes leave holes that keep the
+    // process far above the cache's limit.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 
     httplib::Server server;
     // A restarted viewer may take its port back at once, but never share it

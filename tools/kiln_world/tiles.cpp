@@ -3,7 +3,9 @@
 namespace {
 
 // The texel along one axis under the centre of pixel `pixel` of `pixels`.
-int texel_under(int64_t pixel, int64_t pixels, int res) { return static_cast<int>((2 * pixel + 1) * res / (2 * pixels)); }
+int texel_under(int64_t pixel, int64_t pixels, int res) {
+    return static_cast<int>((2 * pixel + 1) * res / (2 * pixels));
+}
 
 }  // namespace
 

@@ -204,7 +204,8 @@ function showTiles(info, query) {
   const ticket = state.loads;
   for (const layer of shown)
     layer.once("load", () => {
-      if (ticket === state.loads && state.timing && !state.timing.tilesDrawn) state.timing.tilesDrawn = performance.now();
+      const t = state.timing;
+      if (ticket === state.loads && t && !t.tilesDrawn) t.tilesDrawn = performance.now();
     });
 }
 
@@ -214,10 +215,12 @@ function showMarkers(info) {
   for (const s of info.stamps) {
     const at = [s.z_m, s.x_m];
     const style = { color: s.kind === "monument" ? "#ffcc00" : "#ff5a36", weight: 2, fillOpacity: 0.15 };
+    const r = s.half_width_m;
     const area = s.kind === "monument" ? L.circle(at, { radius: s.radius_m, ...style })
-      : L.rectangle([[s.z_m - s.half_width_m, s.x_m - s.half_width_m], [s.z_m + s.half_width_m, s.x_m + s.half_width_m]], style);
+      : L.rectangle([[s.z_m - r, s.x_m - r], [s.z_m + r, s.x_m + r]], style);
     area.addTo(group);
-    L.circleMarker(at, { radius: 6, color: "#fff", weight: 2, fillColor: style.color, fillOpacity: 1, className: "stamp-marker" })
+    const pin = { radius: 6, color: "#fff", weight: 2, fillColor: style.color, fillOpacity: 1, className: "stamp-marker" };
+    L.circleMarker(at, pin)
       .bindTooltip(`${s.kind} at x ${s.x_m.toFixed(0)} m, z ${s.z_m.toFixed(0)} m`)
       .addTo(group);
   }
@@ -238,7 +241,7 @@ const sameWorld = (b, p) => b.seed === Number(p.seed) && b.res === Number(p.res)
 // Says what the tool is building until `done` settles.
 async function followBuild(p, ticket, done) {
   let finished = false;
-  done.finally(() => { finished = true; });
+  done.catch(() => {}).then(() => { finished = true; });
   while (!finished && ticket === state.loads) {
     await new Promise((resolve) => setTimeout(resolve, 200));
     if (finished || ticket !== state.loads) return;
@@ -344,7 +347,8 @@ function texelAt(latlng) {
 // The page position of texel (x, z)'s centre; for tests and scripts.
 function texelToClient(x, z) {
   const w = state.info.world;
-  const at = state.map.latLngToContainerPoint([w.position_m[2] + (z + 0.5) * w.texel_m, w.position_m[0] + (x + 0.5) * w.texel_m]);
+  const centre = [w.position_m[2] + (z + 0.5) * w.texel_m, w.position_m[0] + (x + 0.5) * w.texel_m];
+  const at = state.map.latLngToContainerPoint(centre);
   const r = state.map.getContainer().getBoundingClientRect();
   return { x: r.left + at.x, y: r.top + at.y };
 }
@@ -369,7 +373,8 @@ async function readout(latlng) {
   const corner = [w.position_m[2] + texel.z * w.texel_m, w.position_m[0] + texel.x * w.texel_m];
   const bounds = [corner, [corner[0] + w.texel_m, corner[1] + w.texel_m]];
   if (state.hover) state.hover.setBounds(bounds);
-  else state.hover = L.rectangle(bounds, { color: "#ff3b30", weight: 1.5, fill: false, interactive: false }).addTo(state.map);
+  else state.hover = L.rectangle(bounds, { color: "#ff3b30", weight: 1.5, fill: false, interactive: false });
+  state.hover.addTo(state.map);
   const params = state.params;
   let probe;
   try {

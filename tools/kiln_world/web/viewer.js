@@ -369,9 +369,12 @@ async function readout(latlng) {
     box.dataset.raw = "";
     return;
   }
+  // The texel under the cursor, outlined at least a few pixels wide.
   const w = state.info.world;
-  const corner = [w.position_m[2] + texel.z * w.texel_m, w.position_m[0] + texel.x * w.texel_m];
-  const bounds = [corner, [corner[0] + w.texel_m, corner[1] + w.texel_m]];
+  const metresPerPixel = w.size_m / (TILE * 2 ** state.map.getZoom());
+  const pad = Math.max(0, 3 * metresPerPixel - w.texel_m / 2);
+  const corner = [w.position_m[2] + texel.z * w.texel_m - pad, w.position_m[0] + texel.x * w.texel_m - pad];
+  const bounds = [corner, [corner[0] + w.texel_m + 2 * pad, corner[1] + w.texel_m + 2 * pad]];
   if (state.hover) state.hover.setBounds(bounds);
   else state.hover = L.rectangle(bounds, { color: "#ff3b30", weight: 1.5, fill: false, interactive: false });
   state.hover.addTo(state.map);

@@ -1,6 +1,7 @@
 #include "server.h"
 
 #include <httplib.h>
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -13,6 +14,7 @@
 
 #include "exports.h"
 #include "query_params.h"
+#include "viewer_routes.h"
 #include "web_assets.h"
 #include "world_cache.h"
 #include "world_json.h"
@@ -24,11 +26,6 @@ namespace {
 constexpr size_t kCacheBytes = size_t{768} << 20;
 
 const char* const kMaps[] = {"height", "biome", "topology", "splat"};
-
-void refuse(httplib::Response& res, int status, const std::string& message) {
-    res.status = status;
-    res.set_content(message + "\n", "text/plain; charset=utf-8");
-}
 
 // Streams `size` bytes at `data` while holding on to the world that owns them.
 void send_bytes(httplib::Response& res, std::shared_ptr<const void> owner, const uint8_t* data, size_t size,
@@ -80,6 +77,12 @@ public:
                 send_bytes(res, bytes, bytes->data(), bytes->size(), f->media_type);
             });
         });
+        const WorldAnswer answer = [this](const Query& q, httplib::Response& res, const WorldUse& use) {
+            with_world(q, res, use);
+        };
+        add_tile_route(server, answer);
+        add_probe_route(server, answer);
+        add_status_route(server, status_);
         server.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
             if (res.status == 404 && res.body.empty()) refuse(res, 404, "nothing at " + req.path);
         });
@@ -88,7 +91,11 @@ public:
 private:
     template <typename Answer>
     void with_world(const httplib::Request& req, httplib::Response& res, Answer answer) {
-        const Query query(req.params.begin(), req.params.end());
+        with_world(Query(req.params.begin(), req.params.end()), res, answer);
+    }
+
+    template <typename Answer>
+    void with_world(const Query& query, httplib::Response& res, Answer answer) {
         auto parsed = params_from_query(query);
         if (auto* why = std::get_if<std::string>(&parsed)) return refuse(res, 400, *why);
         try {
@@ -98,12 +105,13 @@ private:
                 const WorldParams& p = c.world.params;
                 std::printf("built world seed %u, res %d, size %g%s in %.0f ms\n", p.seed, p.res, p.size,
                             p.stamps ? ", with stamps" : "", ms);
-            }));
+            }, &status_));
         } catch (const std::bad_alloc&) {
             refuse(res, 503, "not enough memory for this world");
         }
     }
 
+    BuildStatus status_;
     WorldCache cache_;
 };
 
@@ -123,6 +131,11 @@ int serve(const Options& o) {
     sigaddset(&stop_signals, SIGINT);
     sigaddset(&stop_signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+    // Maps go straight to the system and back when a world leaves the cache:
+    // in the reused heap, worlds of changing sizes leave holes that keep the
+    // process far above the cache's limit.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 
     httplib::Server server;
     // A restarted viewer may take its port back at once, but never share it

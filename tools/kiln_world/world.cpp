@@ -7,6 +7,10 @@
 Vector3 world_position(float size) { return {-0.5f * size, -0.5f * kWorldHeight, -0.5f * size}; }
 Vector3 world_size(float size) { return {size, kWorldHeight, size}; }
 
+std::vector<const char*> build_steps(const WorldParams& p) {
+    return {std::begin(kBuildSteps), std::end(kBuildSteps) - (p.stamps ? 0 : 1)};
+}
+
 World build_world(const WorldParams& p, const std::function<void(const StepTime&)>& step_done) {
     const int res = p.res;
     const size_t plane = static_cast<size_t>(res) * res;
@@ -29,20 +33,20 @@ World build_world(const WorldParams& p, const std::function<void(const StepTime&
         w.steps.push_back({name, elapsed.count()});
         if (step_done) step_done(w.steps.back());
     };
-    timed("height",
+    timed(kBuildSteps[0],
           [&] { generate_height(w.height.data(), res, p.seed, w.position, w.size, p.band_angle, p.climate_angle); });
-    timed("biome", [&] {
+    timed(kBuildSteps[1], [&] {
         generate_biome(w.biome.data(), res, p.seed, w.position, w.size, w.height.data(), res, p.band_angle,
                        p.climate_angle);
     });
-    timed("topology", [&] {
+    timed(kBuildSteps[2], [&] {
         generate_topology(w.topology.data(), res, p.seed, w.position, w.size, w.height.data(), res, w.biome.data(), res,
                           p.band_angle, p.climate_angle);
     });
-    timed("splat", [&] {
+    timed(kBuildSteps[3], [&] {
         generate_splat(w.splat.data(), res, p.seed, w.position, w.size, w.height.data(), res, w.biome.data(), res,
                        w.topology.data(), res);
     });
-    if (p.stamps) timed("stamps", [&] { lay_sample_stamps(w); });
+    if (p.stamps) timed(kBuildSteps[4], [&] { lay_sample_stamps(w); });
     return w;
 }

@@ -46,6 +46,11 @@ struct World {
 Vector3 world_position(float size);
 Vector3 world_size(float size);
 
+// The steps of build_world in their order, as World::steps names them; the
+// last only with params.stamps.
+inline constexpr const char* kBuildSteps[] = {"height", "biome", "topology", "splat", "stamps"};
+std::vector<const char*> build_steps(const WorldParams& params);
+
 // Runs generate_height, generate_biome, generate_topology and generate_splat
 // on zeroed buffers, then the transfers when params.stamps is set. Calls
 // `step_done` after each step (may be empty). Throws std::bad_alloc when the

@@ -1,8 +1,8 @@
-// The kiln-world viewer: fetches a world's exact maps from the tool and draws
-// them here, so the readout shows the very values a host would get.
+// The kiln-world viewer: a map of one world drawn from the tool's tiles, in
+// metres, with +x east and +z north. The readout asks the tool for the exact
+// values at the texel under the cursor.
 "use strict";
 
-const HEIGHT_SCALE = Math.fround(3.0519441e-5); // the library's reading of one height element
 const PARAMS = ["seed", "size", "res", "band_angle", "climate_angle"];
 const DEFAULTS = { seed: "20240917", size: "4000", res: "512", band_angle: "30", climate_angle: "120", stamps: false };
 const LAYERS = [
@@ -11,22 +11,24 @@ const LAYERS = [
   { id: "splat", label: "Splat", opacity: 0 },
   { id: "topology", label: "Topology", opacity: 0 },
 ];
-const MAPS = ["height", "biome", "topology", "splat"];
+const TILE = 256; // pixels along a tile's side; zoom 0 shows the whole world in one tile
+const MIN_ZOOM = -3; // the whole world in 32 pixels
 
 const $ = (id) => document.getElementById(id);
-const canvas = $("map");
-const ctx = canvas.getContext("2d");
 
 const state = {
-  params: null,       // the world shown, as query values
-  info: null,         // its world.json
-  maps: null,         // typed arrays of the raw maps
-  pictures: {},       // layer id -> offscreen canvas of res x res
+  params: null,    // the world shown, as query values
+  info: null,      // its world.json
+  map: null,       // the Leaflet map, made again when the world's size or res changes
+  shape: null,     // the world size and res the map was made for
+  tiles: {},       // layer id -> tile layer
+  markers: null,   // stamp sites
+  minimap: null,
+  hover: null,     // outline of the texel under the cursor
   opacity: Object.fromEntries(LAYERS.map((l) => [l.id, l.opacity])),
-  view: null,         // { scale: canvas pixels per texel, x, z: texel at the canvas's top left }
-  pending: null,      // view to restore once the world is loaded
-  hover: null,
   loads: 0,
+  probes: 0,
+  timing: null,    // { submitted, worldReady, tilesDrawn } in performance.now() milliseconds
 };
 
 // ---- parameters, URL and status -------------------------------------------
@@ -54,26 +56,26 @@ function hashState() {
   const h = new URLSearchParams(location.hash.slice(1));
   const p = {};
   for (const name of PARAMS) p[name] = h.get(name) ?? DEFAULTS[name];
-  p.stamps = h.get("stamps") === "1";
-  const layers = h.get("layers");
+  p.stamps = h.has("stamps") ? h.get("stamps") === "1" : DEFAULTS.stamps;
   const opacity = {};
-  if (layers) for (const part of layers.split(",")) {
+  for (const part of (h.get("layers") || "").split(",")) {
     const [id, value] = part.split(":");
     if (LAYERS.some((l) => l.id === id)) opacity[id] = Math.min(1, Math.max(0, Number(value) || 0));
   }
   const view = ["zoom", "x", "z"].every((k) => h.has(k) && Number.isFinite(Number(h.get(k))))
-    ? { scale: Number(h.get("zoom")), x: Number(h.get("x")), z: Number(h.get("z")) } : null;
-  return { params: p, opacity, view, given: PARAMS.some((n) => h.has(n)) };
+    ? { zoom: Number(h.get("zoom")), x: Number(h.get("x")), z: Number(h.get("z")) } : null;
+  return { params: p, opacity, view };
 }
 
 function writeHash() {
   if (!state.params) return;
   const h = new URLSearchParams(queryOf(state.params));
   h.set("layers", LAYERS.map((l) => `${l.id}:${state.opacity[l.id]}`).join(","));
-  if (state.view) {
-    h.set("zoom", state.view.scale.toPrecision(6));
-    h.set("x", state.view.x.toFixed(2));
-    h.set("z", state.view.z.toFixed(2));
+  if (state.map) {
+    const c = state.map.getCenter();
+    h.set("zoom", state.map.getZoom().toFixed(2));
+    h.set("x", c.lng.toFixed(1));
+    h.set("z", c.lat.toFixed(1));
   }
   history.replaceState(null, "", "#" + h.toString());
   $("share").href = location.href;
@@ -84,52 +86,205 @@ function setStatus(kind, text) {
   $("status-text").textContent = text;
 }
 
-// ---- loading ----------------------------------------------------------------
+// ---- the map ----------------------------------------------------------------
 
-async function fetchChecked(url, as) {
-  const r = await fetch(url);
-  if (!r.ok) throw new Error((await r.text()).trim() || `${r.status} ${r.statusText}`);
-  return as === "json" ? r.json() : r.arrayBuffer();
+// Metres: lng is world x, lat is world z. The world's north-west corner
+// (lowest x, highest z) is pixel 0, 0, and the world spans one tile at zoom 0.
+function worldCrs(size) {
+  const a = TILE / size;
+  return L.extend({}, L.CRS.Simple, { transformation: new L.Transformation(a, TILE / 2, -a, TILE / 2) });
 }
 
-// Typed arrays over little-endian bytes, whatever the browser's byte order.
-function littleEndian(buffer, Type, bytes, read) {
-  const view = new DataView(buffer);
-  const out = new Type(buffer.byteLength / bytes);
-  for (let i = 0; i < out.length; ++i) out[i] = read.call(view, i * bytes, true);
-  return out;
+const half = (info) => info.world.size_m / 2;
+const worldBounds = (info) => L.latLngBounds([-half(info), -half(info)], [half(info), half(info)]);
+
+// The deepest zoom the tool draws: a texel over at least 8 pixels.
+function deepestZoom(res) {
+  let zoom = 0;
+  while (TILE * 2 ** zoom < 8 * res) ++zoom;
+  return zoom;
+}
+
+function tileLayer(info, id, query, extra) {
+  return L.tileLayer(`tiles/${id}/{z}/{x}/{y}.png?${query}`, {
+    tileSize: TILE,
+    bounds: worldBounds(info),
+    noWrap: true,
+    minZoom: MIN_ZOOM,
+    minNativeZoom: 0,
+    maxNativeZoom: deepestZoom(info.parameters.res),
+    keepBuffer: 1,
+    ...extra,
+  });
+}
+
+// Which way +x and +z run, in the map's top right corner.
+const AxesControl = L.Control.extend({
+  options: { position: "topright" },
+  onAdd() {
+    const box = L.DomUtil.create("div", "axes-control");
+    box.id = "axes-control";
+    box.title = "+x runs east, +z runs north";
+    box.innerHTML = `<svg width="96" height="64" viewBox="0 0 96 64" aria-label="axes">
+      <path d="M14 54 L14 12 M14 12 L9 20 M14 12 L19 20 M14 54 L58 54 M58 54 L50 49 M58 54 L50 59"
+        stroke="#1d2330" stroke-width="2" fill="none"/>
+      <text x="8" y="9" font-size="11">N, +z</text><text x="60" y="58" font-size="11">E, +x</text></svg>`;
+    return box;
+  },
+});
+
+// The whole world in a corner, with the part the map shows outlined; a
+// click there moves the map.
+const MinimapControl = L.Control.extend({
+  options: { position: "bottomright" },
+  onAdd() {
+    const box = L.DomUtil.create("div", "minimap");
+    box.id = "minimap";
+    L.DomEvent.disableClickPropagation(box);
+    L.DomEvent.disableScrollPropagation(box);
+    return box;
+  },
+  show(main, info, query) {
+    if (this.unfollow) this.unfollow();
+    if (this.mini) this.mini.remove();
+    const mini = L.map(this.getContainer(), {
+      crs: worldCrs(info.world.size_m), attributionControl: false, zoomControl: false, dragging: false,
+      scrollWheelZoom: false, doubleClickZoom: false, boxZoom: false, keyboard: false, touchZoom: false, zoomSnap: 0,
+      minZoom: MIN_ZOOM,
+    });
+    mini.fitBounds(worldBounds(info), { animate: false });
+    tileLayer(info, "height", query, { maxNativeZoom: 0 }).addTo(mini);
+    const frame = L.rectangle(main.getBounds(), { color: "#ff3b30", weight: 2, fill: false, interactive: false })
+      .addTo(mini);
+    const follow = () => frame.setBounds(main.getBounds());
+    main.on("move zoom resize", follow);
+    mini.on("click", (e) => main.panTo(e.latlng));
+    this.mini = mini;
+    this.unfollow = () => main.off("move zoom resize", follow);
+  },
+});
+
+function makeMap(info) {
+  if (state.map) state.map.remove();
+  const map = L.map("map", {
+    crs: worldCrs(info.world.size_m),
+    minZoom: MIN_ZOOM,
+    maxZoom: deepestZoom(info.parameters.res) + 2,
+    zoomSnap: 0.25,
+    zoomDelta: 0.5,
+    wheelPxPerZoomLevel: 120,
+    attributionControl: false,
+    // Panning stops a little past the world's edges.
+    maxBounds: worldBounds(info).pad(0.25),
+    maxBoundsViscosity: 1,
+  });
+  L.control.scale({ metric: true, imperial: false, maxWidth: 160, position: "bottomleft" }).addTo(map);
+  new AxesControl().addTo(map);
+  state.minimap = new MinimapControl().addTo(map);
+  map.on("mousemove", (e) => readout(e.latlng));
+  map.on("mouseout", () => clearHover());
+  map.on("moveend", writeHash);
+  state.map = map;
+  state.shape = `${info.world.size_m} ${info.parameters.res}`;
+  state.tiles = {};
+  state.markers = null;
+}
+
+// Tile layers for the world, stacked in the order of LAYERS, the first lowest.
+function showTiles(info, query) {
+  for (const layer of Object.values(state.tiles)) layer.remove();
+  state.tiles = {};
+  LAYERS.forEach((l, k) => {
+    const layer = tileLayer(info, l.id, query, { zIndex: k + 1, opacity: state.opacity[l.id] });
+    state.tiles[l.id] = layer;
+    if (state.opacity[l.id] > 0) layer.addTo(state.map);
+  });
+  // The first screen of tiles: the first layer shown that finishes.
+  const shown = LAYERS.filter((l) => state.opacity[l.id] > 0).map((l) => state.tiles[l.id]);
+  const ticket = state.loads;
+  for (const layer of shown)
+    layer.once("load", () => {
+      const t = state.timing;
+      if (ticket === state.loads && t && !t.tilesDrawn) t.tilesDrawn = performance.now();
+    });
+}
+
+function showMarkers(info) {
+  if (state.markers) state.markers.remove();
+  const group = L.layerGroup();
+  for (const s of info.stamps) {
+    const at = [s.z_m, s.x_m];
+    const style = { color: s.kind === "monument" ? "#ffcc00" : "#ff5a36", weight: 2, fillOpacity: 0.15 };
+    const r = s.half_width_m;
+    const area = s.kind === "monument" ? L.circle(at, { radius: s.radius_m, ...style })
+      : L.rectangle([[s.z_m - r, s.x_m - r], [s.z_m + r, s.x_m + r]], style);
+    area.addTo(group);
+    const pin = { radius: 6, color: "#fff", weight: 2, fillColor: style.color, fillOpacity: 1, className: "stamp-marker" };
+    L.circleMarker(at, pin)
+      .bindTooltip(`${s.kind} at x ${s.x_m.toFixed(0)} m, z ${s.z_m.toFixed(0)} m`)
+      .addTo(group);
+  }
+  state.markers = group.addTo(state.map);
+}
+
+// ---- loading ----------------------------------------------------------------
+
+async function fetchChecked(url) {
+  const r = await fetch(url);
+  if (!r.ok) throw new Error((await r.text()).trim() || `${r.status} ${r.statusText}`);
+  return r.json();
+}
+
+const sameWorld = (b, p) => b.seed === Number(p.seed) && b.res === Number(p.res) && b.size === Number(p.size) &&
+  b.band_angle === Number(p.band_angle) && b.climate_angle === Number(p.climate_angle) && b.stamps === !!p.stamps;
+
+// Says what the tool is building until `done` settles.
+async function followBuild(p, ticket, done) {
+  let finished = false;
+  done.catch(() => {}).then(() => { finished = true; });
+  while (!finished && ticket === state.loads) {
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    if (finished || ticket !== state.loads) return;
+    try {
+      const { building: b } = await fetchChecked("status");
+      if (finished || ticket !== state.loads) return;
+      if (b && sameWorld(b, p) && b.running) {
+        const step = b.steps.indexOf(b.running) + 1;
+        setStatus("loading", `Building world ${p.seed} at ${p.res} × ${p.res}: ${b.running} (step ${step} of ` +
+          `${b.steps.length}), ${(b.elapsed_ms / 1000).toFixed(1)} s…`);
+      } else if (b && !sameWorld(b, p)) {
+        setStatus("loading", `Waiting for world ${b.seed} at ${b.res} × ${b.res} to finish…`);
+      }
+    } catch {
+      // The status is only news; the world's own answer tells what went wrong.
+    }
+  }
 }
 
 async function load(p, view) {
   const ticket = ++state.loads;
   const query = queryOf(p);
+  state.timing = { submitted: performance.now() };
   setStatus("loading", `Building world ${p.seed} at ${p.res} × ${p.res}…`);
   $("build").disabled = true;
   try {
-    const info = await fetchChecked(`world.json?${query}`, "json");
+    const answer = fetchChecked(`world.json?${query}`);
+    followBuild(p, ticket, answer);
+    const info = await answer;
     if (ticket !== state.loads) return;
-    const maps = {};
-    let done = 0;
-    setStatus("loading", `Loading maps 0/${MAPS.length}…`);
-    await Promise.all(MAPS.map(async (name) => {
-      const buffer = await fetchChecked(`raw/${name}?${query}`, "bytes");
-      maps[name] = name === "height" ? littleEndian(buffer, Int16Array, 2, DataView.prototype.getInt16)
-        : name === "topology" ? littleEndian(buffer, Int32Array, 4, DataView.prototype.getInt32)
-        : new Uint8Array(buffer);
-      if (ticket === state.loads) setStatus("loading", `Loading maps ${++done}/${MAPS.length}…`);
-    }));
-    if (ticket !== state.loads) return;
+    state.timing.worldReady = performance.now();
     state.params = p;
     state.info = info;
-    state.maps = maps;
-    state.hover = null;
-    state.pictures = drawPictures(info, maps);
-    state.view = view && view.scale > 0 ? view : null;
-    if (!state.view) fit();
+    if (state.shape !== `${info.world.size_m} ${info.parameters.res}`) makeMap(info);
+    clearHover();
+    if (view) state.map.setView([view.z, view.x], view.zoom, { animate: false });
+    else state.map.fitBounds(worldBounds(info), { animate: false });
+    showTiles(info, query);
+    state.minimap.show(state.map, info, query);
+    showMarkers(info);
     showLegends();
     showStats();
     showDownloads(query);
-    render();
     writeHash();
     const ms = Object.values(info.statistics.steps_ms).reduce((a, b) => a + b, 0);
     setStatus("ready", `World ${p.seed}, ${p.res} × ${p.res}, built in ${ms.toFixed(0)} ms.`);
@@ -141,97 +296,6 @@ async function load(p, view) {
 }
 
 // ---- layers ------------------------------------------------------------------
-
-const rgb = (hex) => [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
-
-function drawPictures(info, maps) {
-  const res = info.parameters.res;
-  const n = res * res;
-  const land = info.world.land_from_element;
-  const L = info.legends;
-  const isLand = (i) => maps.height[i] >= land;
-  const coast = (i) => {
-    const x = i % res, z = (i - x) / res;
-    return (x > 0 && !isLand(i - 1)) || (x + 1 < res && !isLand(i + 1)) ||
-      (z > 0 && !isLand(i - res)) || (z + 1 < res && !isLand(i + res));
-  };
-  const coastline = rgb(L.sea[2].colour);
-  const picture = (paint) => {
-    const c = document.createElement("canvas");
-    c.width = c.height = res;
-    const g = c.getContext("2d");
-    const image = g.createImageData(res, res);
-    const px = image.data;
-    for (let i = 0; i < n; ++i) {
-      const colour = paint(i);
-      if (!colour) continue; // transparent: the layers below show through
-      px[4 * i] = colour[0]; px[4 * i + 1] = colour[1]; px[4 * i + 2] = colour[2]; px[4 * i + 3] = 255;
-    }
-    g.putImageData(image, 0, 0);
-    return c;
-  };
-  const onLand = (paint) => (i) => (!isLand(i) ? null : coast(i) ? coastline : paint(i));
-
-  // Shaded relief, lit from the upper left as the tool's own height.png.
-  const shallow = rgb(L.sea[0].colour), deep = rgb(L.sea[1].colour);
-  const stops = L.height.map((e) => rgb(e.colour));
-  const from = L.height_stops.from, to = L.height_stops.to, floor = L.sea_floor;
-  const texel = info.world.texel_m, span = info.world.height_span_m;
-  const metres = (i) => maps.height[i] * HEIGHT_SCALE * span;
-  const lx = -0.6, ly = 0.55, lz = -0.6, ll = Math.hypot(lx, ly, lz);
-  const mix = (a, b, t) => [0, 1, 2].map((k) => a[k] + (b[k] - a[k]) * t);
-  const height = picture((i) => {
-    const h = maps.height[i] * HEIGHT_SCALE;
-    if (!isLand(i)) return mix(shallow, deep, Math.sqrt(Math.min(1, Math.max(0, (0.5 - h) / (0.5 - floor)))));
-    if (coast(i)) return coastline;
-    const x = i % res, z = (i - x) / res;
-    const left = x > 0 ? i - 1 : i, right = x + 1 < res ? i + 1 : i;
-    const up = z > 0 ? i - res : i, down = z + 1 < res ? i + res : i;
-    const dx = (metres(right) - metres(left)) / ((right - left) * texel || 1);
-    const dz = (metres(down) - metres(up)) / (((down - up) / res) * texel || 1);
-    const nl = Math.hypot(dx, 1, dz);
-    const light = Math.max(0, (-dx * lx + ly - dz * lz) / (nl * ll));
-    const t = Math.min(1, Math.max(0, (h - from) / (to - from))) * (stops.length - 1);
-    const k = Math.min(Math.floor(t), stops.length - 2);
-    return mix(stops[k], stops[k + 1], t - k).map((v) => v * (0.3 + 0.9 * light));
-  });
-
-  const zones = L.biome.map((e) => rgb(e.colour));
-  const biome = picture(onLand((i) => {
-    const c = [0, 0, 0];
-    for (let k = 0; k < 4; ++k) {
-      const w = maps.biome[k * n + i] / 255;
-      for (let j = 0; j < 3; ++j) c[j] += zones[k][j] * w;
-    }
-    return c;
-  }));
-
-  const channels = L.splat.map((e) => rgb(e.colour));
-  const splat = picture(onLand((i) => {
-    let best = -1, most = 0;
-    for (let k = 0; k < 8; ++k) if (maps.splat[k * n + i] > most) { most = maps.splat[k * n + i]; best = k; }
-    return best < 0 ? [0, 0, 0] : channels[best];
-  }));
-
-  const classes = L.topology.map((e) => ({ label: e.label, colour: rgb(e.colour) }));
-  const bitOf = Object.fromEntries(L.topology_bits.map((b) => [b.name, b.bit]));
-  const order = [bitOf.mainland, bitOf.cliff, bitOf.ocean, bitOf.lake, bitOf.beach, bitOf.forest, bitOf.field, 0];
-  const mainland = (i) => (maps.topology[i] & bitOf.mainland) !== 0;
-  const mainlandEdge = (i) => {
-    const x = i % res, z = (i - x) / res;
-    return mainland(i) && ((x > 0 && !mainland(i - 1)) || (x + 1 < res && !mainland(i + 1)) ||
-      (z > 0 && !mainland(i - res)) || (z + 1 < res && !mainland(i + res)));
-  };
-  const topology = picture((i) => {
-    for (let k = 0; k < order.length; ++k) {
-      const bits = order[k];
-      const match = bits === bitOf.mainland ? mainlandEdge(i) : bits === 0 || (maps.topology[i] & bits) !== 0;
-      if (match) return classes[k].colour;
-    }
-    return null;
-  });
-  return { height, biome, splat, topology };
-}
 
 // A check box toggles each layer, a slider blends it over the ones listed
 // above it.
@@ -254,7 +318,12 @@ function showLayers() {
       if (value > 0) last = value;
       range.value = value;
       shown.checked = value > 0;
-      render();
+      const layer = state.tiles[l.id];
+      if (layer) {
+        layer.setOpacity(value);
+        if (value > 0 && !state.map.hasLayer(layer)) layer.addTo(state.map);
+        if (value === 0) layer.remove();
+      }
       showLegends();
       writeHash();
     };
@@ -265,112 +334,74 @@ function showLayers() {
   }
 }
 
-// ---- view ----------------------------------------------------------------------
+// ---- readout, legends, statistics, downloads ------------------------------------------
 
-function resizeCanvas() {
-  const r = canvas.getBoundingClientRect();
-  const ratio = window.devicePixelRatio || 1;
-  canvas.width = Math.max(1, Math.round(r.width * ratio));
-  canvas.height = Math.max(1, Math.round(r.height * ratio));
-}
-
-function fit() {
-  if (!state.params) return;
-  const res = Number(state.params.res);
-  const scale = Math.min(canvas.width, canvas.height) / res;
-  state.view = { scale, x: -(canvas.width / scale - res) / 2, z: -(canvas.height / scale - res) / 2 };
-}
-
-function render() {
-  ctx.setTransform(1, 0, 0, 1, 0, 0);
-  ctx.clearRect(0, 0, canvas.width, canvas.height);
-  if (!state.view || !state.params) return;
-  const { scale, x, z } = state.view;
-  ctx.imageSmoothingEnabled = false;
-  ctx.setTransform(scale, 0, 0, scale, -x * scale, -z * scale);
-  for (const l of LAYERS) {
-    if (!(state.opacity[l.id] > 0)) continue;
-    ctx.globalAlpha = state.opacity[l.id];
-    ctx.drawImage(state.pictures[l.id], 0, 0);
-  }
-  ctx.globalAlpha = 1;
-  if (state.hover) {
-    // The texel under the cursor, outlined at least a few pixels wide.
-    const pad = Math.max(0, 3 / scale - 0.5);
-    ctx.lineWidth = 1.5 / scale;
-    ctx.strokeStyle = "#ff3b30";
-    ctx.strokeRect(state.hover.x - pad, state.hover.z - pad, 1 + 2 * pad, 1 + 2 * pad);
-  }
-}
-
-function zoomAt(factor, cx, cz) {
-  const v = state.view;
-  if (!v) return;
-  const scale = Math.min(64, Math.max(0.02, v.scale * factor));
-  state.view = { scale, x: v.x + cx / v.scale - cx / scale, z: v.z + cz / v.scale - cz / scale };
-  render();
-  writeHash();
-}
-
-// Canvas pixel of a mouse event.
-function canvasPoint(e) {
-  const r = canvas.getBoundingClientRect();
-  return [(e.clientX - r.left) * (canvas.width / r.width), (e.clientY - r.top) * (canvas.height / r.height)];
+// The texel under a point of the map, or null outside the world.
+function texelAt(latlng) {
+  const w = state.info.world, res = state.info.parameters.res;
+  const x = Math.floor((latlng.lng - w.position_m[0]) / w.texel_m);
+  const z = Math.floor((latlng.lat - w.position_m[2]) / w.texel_m);
+  return x >= 0 && z >= 0 && x < res && z < res ? { x, z } : null;
 }
 
 // The page position of texel (x, z)'s centre; for tests and scripts.
 function texelToClient(x, z) {
-  const r = canvas.getBoundingClientRect();
-  const v = state.view;
-  return {
-    x: r.left + ((x + 0.5 - v.x) * v.scale) * (r.width / canvas.width),
-    y: r.top + ((z + 0.5 - v.z) * v.scale) * (r.height / canvas.height),
-  };
+  const w = state.info.world;
+  const centre = [w.position_m[2] + (z + 0.5) * w.texel_m, w.position_m[0] + (x + 0.5) * w.texel_m];
+  const at = state.map.latLngToContainerPoint(centre);
+  const r = state.map.getContainer().getBoundingClientRect();
+  return { x: r.left + at.x, y: r.top + at.y };
 }
 
-// ---- readout, legends, statistics, downloads ------------------------------------------
+function clearHover() {
+  if (state.hover) state.hover.remove();
+  state.hover = null;
+}
 
-function readout(e) {
-  if (!state.view || !state.maps) return;
-  const [cx, cz] = canvasPoint(e);
-  const res = Number(state.params.res);
-  const x = Math.floor(state.view.x + cx / state.view.scale);
-  const z = Math.floor(state.view.z + cz / state.view.scale);
+async function readout(latlng) {
+  if (!state.info) return;
+  const texel = texelAt(latlng);
   const box = $("readout");
-  const inside = x >= 0 && z >= 0 && x < res && z < res;
-  const moved = !state.hover !== !inside || (inside && (state.hover.x !== x || state.hover.z !== z));
-  state.hover = inside ? { x, z } : null;
-  if (moved) render();
-  if (!inside) {
+  const ticket = ++state.probes;
+  if (!texel) {
+    clearHover();
     box.textContent = "Outside the world.";
     box.dataset.raw = "";
     return;
   }
-  const n = res * res, i = z * res + x;
-  const info = state.info, w = info.world;
-  const raw = {
-    x, z,
-    height: state.maps.height[i],
-    biome: [0, 1, 2, 3].map((k) => state.maps.biome[k * n + i]),
-    topology: state.maps.topology[i],
-    splat: [0, 1, 2, 3, 4, 5, 6, 7].map((k) => state.maps.splat[k * n + i]),
-  };
-  const wx = w.position_m[0] + (x + 0.5) * w.texel_m, wz = w.position_m[2] + (z + 0.5) * w.texel_m;
-  const metres = w.position_m[1] + Math.fround(raw.height * HEIGHT_SCALE) * w.height_span_m;
-  const classes = info.legends.topology_bits.filter((b) => (raw.topology & b.bit) !== 0).map((b) => b.name);
+  // The texel under the cursor, outlined at least a few pixels wide.
+  const w = state.info.world;
+  const metresPerPixel = w.size_m / (TILE * 2 ** state.map.getZoom());
+  const pad = Math.max(0, 3 * metresPerPixel - w.texel_m / 2);
+  const corner = [w.position_m[2] + texel.z * w.texel_m - pad, w.position_m[0] + texel.x * w.texel_m - pad];
+  const bounds = [corner, [corner[0] + w.texel_m + 2 * pad, corner[1] + w.texel_m + 2 * pad]];
+  if (state.hover) state.hover.setBounds(bounds);
+  else state.hover = L.rectangle(bounds, { color: "#ff3b30", weight: 1.5, fill: false, interactive: false });
+  state.hover.addTo(state.map);
+  const params = state.params;
+  let probe;
+  try {
+    probe = await fetchChecked(`probe?${queryOf(params)}&x=${texel.x}&z=${texel.z}`);
+  } catch (e) {
+    if (ticket === state.probes) box.textContent = e.message;
+    return;
+  }
+  if (ticket !== state.probes || params !== state.params) return;
+  const L_ = state.info.legends;
   const weights = (labels, values) => values.map((v, k) => `${labels[k].label} ${(v / 255).toFixed(2)}`)
     .filter((_, k) => values[k] > 0).join(", ") || "none";
   const rows = [
-    ["texel", `${x}, ${z}`],
-    ["position", `x ${wx.toFixed(1)} m, z ${wz.toFixed(1)} m`],
-    ["height", `${metres.toFixed(1)} m (element ${raw.height})`],
-    ["biome", weights(info.legends.biome, raw.biome)],
-    ["topology", classes.join(", ") || "none"],
-    ["splat", weights(info.legends.splat, raw.splat)],
+    ["texel", `${probe.x}, ${probe.z}`],
+    ["position", `x ${probe.x_m.toFixed(1)} m, z ${probe.z_m.toFixed(1)} m`],
+    ["height", `${probe.height_m.toFixed(1)} m (element ${probe.height})`],
+    ["biome", weights(L_.biome, probe.biome)],
+    ["topology", probe.topology_classes.join(", ") || "none"],
+    ["splat", weights(L_.splat, probe.splat)],
   ];
   box.textContent = "";
   box.append(table(rows));
-  box.dataset.raw = JSON.stringify(raw);
+  const { x, z, height, biome, topology, splat } = probe;
+  box.dataset.raw = JSON.stringify({ x, z, height, biome, topology, splat });
 }
 
 function table(rows) {
@@ -387,8 +418,8 @@ function showLegends() {
   const box = $("legends");
   box.textContent = "";
   if (!state.info) return;
-  const L = state.info.legends;
-  const sets = { height: [...L.height, ...L.sea], biome: L.biome, splat: L.splat, topology: L.topology };
+  const L_ = state.info.legends;
+  const sets = { height: [...L_.height, ...L_.sea], biome: L_.biome, splat: L_.splat, topology: L_.topology };
   for (const l of LAYERS) {
     if (!(state.opacity[l.id] > 0)) continue;
     const title = document.createElement("div");
@@ -443,32 +474,14 @@ function showDownloads(query) {
 
 // ---- events ------------------------------------------------------------------------
 
-let drag = null;
-canvas.addEventListener("mousedown", (e) => { drag = { at: canvasPoint(e), view: state.view }; });
-window.addEventListener("mouseup", () => { if (drag) writeHash(); drag = null; });
-canvas.addEventListener("mousemove", (e) => {
-  if (drag && drag.view && e.buttons) {
-    const [cx, cz] = canvasPoint(e);
-    const v = drag.view;
-    state.view = { scale: v.scale, x: v.x - (cx - drag.at[0]) / v.scale, z: v.z - (cz - drag.at[1]) / v.scale };
-    render();
-  }
-  readout(e);
-});
-canvas.addEventListener("mouseleave", () => { state.hover = null; render(); });
-canvas.addEventListener("wheel", (e) => {
-  e.preventDefault();
-  const [cx, cz] = canvasPoint(e);
-  zoomAt(e.deltaY < 0 ? 1.25 : 0.8, cx, cz);
-}, { passive: false });
-$("zoom-in").addEventListener("click", () => zoomAt(1.5, canvas.width / 2, canvas.height / 2));
-$("zoom-out").addEventListener("click", () => zoomAt(1 / 1.5, canvas.width / 2, canvas.height / 2));
-$("zoom-fit").addEventListener("click", () => { fit(); render(); writeHash(); });
 $("world-form").addEventListener("submit", (e) => {
   e.preventDefault();
   load(formParams(), null);
 });
-window.addEventListener("resize", () => { resizeCanvas(); render(); });
+$("random-seed").addEventListener("click", () => {
+  $("seed").value = String(crypto.getRandomValues(new Uint32Array(1))[0]);
+  load(formParams(), null);
+});
 window.addEventListener("hashchange", () => start());
 
 function start() {
@@ -476,9 +489,18 @@ function start() {
   Object.assign(state.opacity, h.opacity);
   showLayers();
   setForm(h.params);
-  if (h.given) load(h.params, h.view);
+  return load(h.params, h.view);
 }
 
+// Fills the form with a world's parameters (those not given keep their
+// values) and shows that world; resolves once it is shown.
+window.kilnOpenWorld = (world) => {
+  const p = formParams();
+  for (const name of PARAMS) if (world[name] !== undefined) p[name] = String(world[name]);
+  if (world.stamps !== undefined) p.stamps = !!world.stamps;
+  setForm(p);
+  return load(p, null);
+};
+
 window.kilnViewer = { state, texelToClient };
-resizeCanvas();
 start();

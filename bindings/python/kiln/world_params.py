@@ -80,3 +80,8 @@ def finite_triple(name, value):
     if not all(math.isfinite(v) for v in rounded):
         raise ValueError(f"{name}: {value!r} is not three finite numbers")
     return rounded
+
+__all__ = [
+    "MAX_SEED", "SIZE_RANGE", "ANGLE_RANGE", "MIN_RES", "BYTES_PER_TEXEL",
+    "machine_memory", "max_res", "whole", "res", "decimal", "finite_triple",
+]  # fmt: skip

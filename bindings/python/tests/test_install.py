@@ -87,3 +87,15 @@ def test_pip_install_into_a_venv_with_the_system_packages(kiln, library_path, tm
     # KILN_NATIVE_LIB still takes precedence.
     found = run([python, "-c", PROBE], env=env | {"KILN_NATIVE_LIB": str(library_path)}, cwd=tmp_path)
     assert found.stdout.split()[1] == str(library_path.resolve())
+
+
+def test_help_and_every_public_function_say_what_they_take(kiln):
+    import inspect
+
+    assert "res" in kiln.__doc__ and "metres" in kiln.__doc__ and "degrees" in kiln.__doc__
+    for module in (kiln, kiln.noise, kiln.transfer, kiln.texture, kiln.world_params):
+        for name in getattr(module, "__all__", dir(module)):
+            item = getattr(module, name)
+            if name.startswith("_") or inspect.ismodule(item) or not callable(item):
+                continue
+            assert (item.__doc__ or "").strip(), f"{module.__name__}.{name} has no docstring"

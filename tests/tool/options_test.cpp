@@ -48,7 +48,9 @@ TEST(Options, RefusesWhatIsNotExactlyItsForm) {
         std::string message;  // part of the error
     };
     const Case cases[] = {
-        {"fractional res", {"--res", "512.5"}, "--res: '512.5' is not a whole number (accepted: 1 to " + machine_max_res() + ")"},
+        {"fractional res",
+         {"--res", "512.5"},
+         "--res: '512.5' is not a whole number (accepted: 1 to " + machine_max_res() + ")"},
         {"hex res", {"--res", "0x200"}, "'0x200' is not a whole number"},
         {"exponent res", {"--res", "1e3"}, "'1e3' is not a whole number"},
         {"res zero", {"--res", "0"}, "--res: '0' is out of range (accepted: 1 to " + machine_max_res() + ")"},
@@ -56,7 +58,9 @@ TEST(Options, RefusesWhatIsNotExactlyItsForm) {
          {"--res", "2147483647"},
          "--res: '2147483647' needs 83010348254383570962 bytes for the maps, more than the machine's " +
              std::to_string(machine_memory().bytes) + " bytes of memory (accepted: 1 to " + machine_max_res() + ")"},
-        {"res beyond int32", {"--res", "2147483648"}, "'2147483648' is out of range (accepted: 1 to " + machine_max_res()},
+        {"res beyond int32",
+         {"--res", "2147483648"},
+         "'2147483648' is out of range (accepted: 1 to " + machine_max_res() + ")"},
         {"negative res", {"--res", "-4"}, "'-4' is not a whole number"},
         {"res with a space", {"--res", " 64"}, "not a whole number"},
         {"infinite size",

@@ -45,13 +45,14 @@ def whole(name, value, low, high):
 
 
 def res(value, memory=None):
-    """A res from 1 to max_res(memory); above that the refusal names the bytes needed."""
-    memory = machine_memory() if memory is None else memory
+    """A res from 1 to max_res(memory) (default: the machine's memory); above
+    that the refusal names the bytes needed."""
+    budget = f"the machine's {machine_memory()} bytes of memory" if memory is None else f"{memory} bytes"
     largest = max_res(memory)
     if isinstance(value, numbers.Integral) and not isinstance(value, (bool, np.bool_)) and value > largest:
         needed = int(value) ** 2 * BYTES_PER_TEXEL
-        raise ValueError(f"res: '{value}' needs {needed} bytes for the maps, more than the machine's {memory} "
-                         f"bytes of memory (accepted: {MIN_RES} to {largest})")  # fmt: skip
+        raise ValueError(f"res: '{value}' needs {needed} bytes for the maps, more than {budget} "
+                         f"(accepted: {MIN_RES} to {largest})")  # fmt: skip
     return whole("res", value, MIN_RES, largest)
 
 

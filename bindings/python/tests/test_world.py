@@ -127,7 +127,7 @@ def test_res_is_bounded_by_memory_and_takes_every_power_of_two_plus_one(kiln):
     wp = kiln.world_params
     # The viewer's budget, where the tool's own test pins the same figures.
     assert wp.max_res(768 << 20) == 6688
-    with pytest.raises(ValueError, match=r"^res: '6689' needs 805368978 bytes for the maps"):
+    with pytest.raises(ValueError, match=r"^res: '6689' needs 805368978 bytes for the maps, more than 805306368 bytes"):
         wp.res(6689, memory=768 << 20)
     top = kiln.max_res()
     assert top * top * 18 <= wp.machine_memory() < (top + 1) ** 2 * 18

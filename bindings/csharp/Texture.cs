@@ -4,10 +4,11 @@ using System.Runtime.InteropServices;
 
 namespace Kiln
 {
-    // Owns one texture data buffer that the library allocated; releases it with
-    // free_texture exactly once (on Dispose, or from the SafeHandle's finalizer
-    // if the owner forgot). The library would crash on a null path, so the
-    // path arguments are checked here.
+    /// <summary>
+    /// A block-compressed, mipmapped texture whose data buffer the library allocated; releases it with
+    /// free_texture exactly once (on <see cref="Dispose"/>, or from a finalizer if the owner forgot).
+    /// </summary>
+    /// <remarks>The library would crash on a null path, so the path arguments are checked here.</remarks>
     public sealed class Texture : IDisposable
     {
         private sealed class Buffer : SafeHandle
@@ -32,10 +33,14 @@ namespace Kiln
 
         private readonly Buffer buffer;
 
-        public int Size { get; private set; }      // bytes of all mipmap levels
-        public int Width { get; private set; }     // level 0, a power of two
+        /// <summary>Bytes of all mipmap levels.</summary>
+        public int Size { get; private set; }
+        /// <summary>Width of level 0 in texels, a power of two.</summary>
+        public int Width { get; private set; }
+        /// <summary>Height of level 0 in texels, a power of two.</summary>
         public int Height { get; private set; }
-        public int Channels { get; private set; }  // 4: BC3 blocks, 3: BC1 blocks
+        /// <summary>4: BC3 blocks (with alpha); 3: BC1 blocks.</summary>
+        public int Channels { get; private set; }
 
         private Texture(IntPtr data, int size, int width, int height, int channels)
         {
@@ -46,8 +51,9 @@ namespace Kiln
             Channels = channels;
         }
 
-        // Loads and block-compresses an image file; IOException when the file
-        // cannot be opened or decoded.
+        /// <summary>Loads and block-compresses an image file (PNG, JPEG, BMP, TGA, PNM, HDR, ...).</summary>
+        /// <exception cref="ArgumentNullException">path is null.</exception>
+        /// <exception cref="IOException">The file cannot be opened or decoded.</exception>
         public static Texture FromFile(string path, bool normalMap = false, bool dither = false,
                                        bool highQuality = false)
         {
@@ -60,8 +66,9 @@ namespace Kiln
             return new Texture(data, size, width, height, channels);
         }
 
-        // Reads a cache file written by SaveToCache; IOException when it cannot
-        // be opened or holds a negative size.
+        /// <summary>Reads a cache file written by <see cref="SaveToCache"/>.</summary>
+        /// <exception cref="ArgumentNullException">path is null.</exception>
+        /// <exception cref="IOException">The file cannot be opened or holds a negative size.</exception>
         public static Texture FromCache(string path)
         {
             if (path == null) throw new ArgumentNullException("path");
@@ -72,12 +79,14 @@ namespace Kiln
             return new Texture(data, size, width, height, channels);
         }
 
+        /// <summary>True once the buffer has been released.</summary>
         public bool IsDisposed
         {
             get { return buffer.IsClosed; }
         }
 
-        // The library's buffer; valid until Dispose.
+        /// <summary>The library's buffer of <see cref="Size"/> bytes; valid until Dispose.</summary>
+        /// <exception cref="ObjectDisposedException">The texture was disposed.</exception>
         public IntPtr Data
         {
             get
@@ -87,6 +96,8 @@ namespace Kiln
             }
         }
 
+        /// <summary>Writes the texture to a cache file that <see cref="FromCache"/> reads back.</summary>
+        /// <exception cref="ArgumentNullException">path is null.</exception>
         public void SaveToCache(string path)
         {
             if (path == null) throw new ArgumentNullException("path");
@@ -102,7 +113,7 @@ namespace Kiln
             }
         }
 
-        // A managed copy of the Size bytes.
+        /// <summary>A managed copy of the <see cref="Size"/> bytes of block data.</summary>
         public byte[] ToArray()
         {
             var bytes = new byte[Size];
@@ -119,6 +130,7 @@ namespace Kiln
             return bytes;
         }
 
+        /// <summary>Releases the library's buffer (once; later calls do nothing).</summary>
         public void Dispose()
         {
             buffer.Dispose();

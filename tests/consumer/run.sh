@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs host programs against an installed copy of the library.
 #   run.sh install BUILD_DIR SCRATCH     cmake --install BUILD_DIR into SCRATCH/prefix
-#   run.sh find_package SCRATCH          C and C++ consumers via find_package(KilnNative)
+#   run.sh find_package SCRATCH          C and C++ consumers via find_package(KilnNative), and
+#                                        a C consumer of libKilnNoise.so
 #   run.sh pkg_config SCRATCH            the C11 consumer via pkg-config, gcc -std=c11 -Wall -Werror
 #   run.sh tool SCRATCH                  the installed kiln-world, once
 #   run.sh subproject SCRATCH SOURCE     configure a project that add_subdirectory()s SOURCE
@@ -39,6 +40,7 @@ find_package)
     cmake --build "$build" >/dev/null
     c_output="$("$build/consumer_c")"
     cpp_output="$("$build/consumer_cpp")"
+    "$build/noise_consumer"
     echo "$c_output"
     echo "$cpp_output"
     if [ "$(grep '^world' <<<"$c_output")" != "$(grep '^world' <<<"$cpp_output")" ]; then

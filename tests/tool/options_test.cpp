@@ -38,17 +38,29 @@ Parsed parse(std::vector<std::string> args) {
     return p;
 }
 
+// The largest res on the command line: what fits in this machine's memory.
+std::string machine_max_res() { return std::to_string(max_res_for(machine_memory().bytes)); }
+
 TEST(Options, RefusesWhatIsNotExactlyItsForm) {
     struct Case {
         const char* name;
         std::vector<std::string> args;
-        const char* message;  // part of the error
+        std::string message;  // part of the error
     };
     const Case cases[] = {
-        {"fractional res", {"--res", "512.5"}, "--res: '512.5' is not a whole number (accepted: 1 to 1048576)"},
+        {"fractional res",
+         {"--res", "512.5"},
+         "--res: '512.5' is not a whole number (accepted: 1 to " + machine_max_res() + ")"},
         {"hex res", {"--res", "0x200"}, "'0x200' is not a whole number"},
         {"exponent res", {"--res", "1e3"}, "'1e3' is not a whole number"},
-        {"res zero", {"--res", "0"}, "--res: '0' is out of range (accepted: 1 to 1048576)"},
+        {"res zero", {"--res", "0"}, "--res: '0' is out of range (accepted: 1 to " + machine_max_res() + ")"},
+        {"res beyond memory",
+         {"--res", "2147483647"},
+         "--res: '2147483647' needs 83010348254383570962 bytes for the maps, more than the machine's " +
+             std::to_string(machine_memory().bytes) + " bytes of memory (accepted: 1 to " + machine_max_res() + ")"},
+        {"res beyond int32",
+         {"--res", "2147483648"},
+         "'2147483648' is out of range (accepted: 1 to " + machine_max_res() + ")"},
         {"negative res", {"--res", "-4"}, "'-4' is not a whole number"},
         {"res with a space", {"--res", " 64"}, "not a whole number"},
         {"infinite size",
@@ -125,8 +137,10 @@ TEST(Options, HelpStatesEveryRangeAndUnitAndVersionTheInterface) {
     const Parsed help = parse({"--help"});
     EXPECT_FALSE(help.result.options);
     EXPECT_EQ(help.result.exit_code, 0);
-    for (const char* part : {"0 to 4294967295", "metres, 1 to 1000000", "1 to 1048576", "degrees, -360 to 360",
-                             "above 4096", "0 to 65535", "--name=value", "exposes the viewer"})
+    for (const std::string& part :
+         {std::string("0 to 4294967295"), std::string("metres, 1 to 1000000"), "1 to " + machine_max_res(),
+          std::string("degrees, -360 to 360"), std::string("takes a res up to 6688"), std::string("0 to 65535"),
+          std::string("--name=value"), std::string("exposes the viewer")})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
 
     const Parsed version = parse({"--version"});
@@ -148,7 +162,9 @@ TEST(ServerQuery, RefusesAnyBadParameterByName) {
     const Case cases[] = {
         {"missing seed", "seed", nullptr, "seed: missing"},
         {"missing climate angle", "climate_angle", nullptr, "climate_angle: missing"},
-        {"res above the server's cap", "res", "4097", "res: '4097' is out of range (accepted: 1 to 4096)"},
+        {"res beyond the cache", "res", "6689",
+         "res: '6689' needs 805368978 bytes for the maps, more than the viewer's 805306368-byte world cache "
+         "(accepted: 1 to 6688)"},
         {"non-finite size", "size", "inf",
          "size: 'inf' is not a decimal number such as -12.5 (accepted: 1 to 1000000)"},
         {"NaN angle", "band_angle", "nan",
@@ -171,9 +187,28 @@ TEST(ServerQuery, RefusesAnyBadParameterByName) {
     EXPECT_EQ(std::get<std::string>(params_from_query(twice)), "res: given more than once");
 }
 
+TEST(WorldParams, LargestResIsTheLargestWhoseMapsFit) {
+    for (const uint64_t bytes : {uint64_t{0}, uint64_t{17}, uint64_t{18}, uint64_t{71}, uint64_t{72},
+                                 kServedWorldBytes, machine_memory().bytes, uint64_t{1} << 62}) {
+        const uint64_t res = static_cast<uint64_t>(max_res_for(bytes));
+        EXPECT_LE(res * res * kWorldBytesPerTexel, bytes) << bytes;
+        EXPECT_GT((res + 1) * (res + 1) * kWorldBytesPerTexel, bytes) << bytes;
+    }
+    EXPECT_EQ(max_res_for(kServedWorldBytes), 6688);
+}
+
+TEST(WorldParams, EveryOneMoreThanAPowerOfTwoThatFitsIsAccepted) {
+    for (const MemoryBudget& budget : {machine_memory(), served_world_memory()}) {
+        for (int64_t res = 3; res <= max_res_for(budget.bytes); res = (res - 1) * 2 + 1) {
+            std::string why;
+            EXPECT_EQ(parse_res(std::to_string(res), budget, why), static_cast<int>(res)) << budget.description;
+        }
+    }
+}
+
 TEST(ServerQuery, QueryOfReadsBackAsTheSameWorld) {
-    for (const WorldParams& p : {WorldParams{}, WorldParams{4294967295u, 1000000.0f, 4096, -359.99f, 0.1f, true},
-                                 WorldParams{0, 1.0f, 1, 1e-7f, -360.0f, false}}) {
+    for (const WorldParams& p : {WorldParams{}, WorldParams{4294967295u, 6688, 1000000.0f, -359.99f, 0.1f, true},
+                                 WorldParams{0, 4097, 1.0f, 1e-7f, -360.0f, false}}) {
         Query q;
         const std::string text = query_of(p);
         for (size_t at = 0; at < text.size();) {

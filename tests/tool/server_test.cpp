@@ -97,7 +97,7 @@ TEST(Server, AnswersTheExactMapsOfTheWorld) {
     Viewer viewer;
     ASSERT_GT(viewer.port(), 0);
     httplib::Client client("127.0.0.1", viewer.port());
-    const WorldParams p = world(31, 80);
+    const WorldParams p = world(31, 129);  // res 2^7 + 1: no power of two needed
     const World w = build_world(p);
     const std::string query = std::string("?") + query_of(p);
     struct Case {
@@ -133,8 +133,8 @@ TEST(Server, RefusesBadRequestsWithTheReason) {
         int status;
         const char* body;  // start of the answer
     } const cases[] = {
-        {"res above the cap", "/raw/height?seed=1&res=4097&size=4000&band_angle=30&climate_angle=120", 400,
-         "res: '4097' is out of range (accepted: 1 to 4096)"},
+        {"res beyond the cache", "/raw/height?seed=1&res=6689&size=4000&band_angle=30&climate_angle=120", 400,
+         "res: '6689' needs 805368978 bytes for the maps, more than the viewer's 805306368-byte world cache"},
         {"NaN size", "/world.json?seed=1&res=16&size=nan&band_angle=30&climate_angle=120", 400, "size: 'nan'"},
         {"missing angle", "/raw/splat?seed=1&res=16&size=4000&band_angle=30", 400, "climate_angle: missing"},
         {"unknown map", "/raw/alpha?" + good, 404, "nothing at /raw/alpha"},

@@ -310,11 +310,17 @@ try {
   assert.match(seed, /^\d+$/);
   assert.match(await page.textContent("#status"), new RegExp(`World ${seed},`));
 
-  // A refused parameter: the page shows the server's reason.
-  await page.fill("#res", "5000");
+  // A refused parameter: the API answers 400 saying which, and the page shows it.
+  const refusal = await page.evaluate(async () => {
+    const r = await fetch("raw/height?seed=1&res=7000&size=4000&band_angle=30&climate_angle=120");
+    return { status: r.status, text: await r.text() };
+  });
+  assert.equal(refusal.status, 400);
+  assert.match(refusal.text, /^res: '7000' needs \d+ bytes .*6688/);
+  await page.fill("#res", "7000");
   await page.click("#build");
   await page.waitForSelector("#status[data-state=error]");
-  assert.match(await page.textContent("#status"), /res: .*4096/);
+  assert.match(await page.textContent("#status"), /res: .*6688/);
 
   // The picture for the README: a stamped world, zoomed in a little.
   await page.evaluate(() => window.kilnOpenWorld({ seed: 7301, res: 2048, size: 4000, band_angle: 30, climate_angle: 120,

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "kiln_native.h"
+#include "query_params.h"
 #include "version.h"
 
 namespace {
@@ -17,8 +18,8 @@ void print_usage(std::FILE* stream) {
                  "\n"
                  "World options (build):\n"
                  "  --seed N             world seed (default %u)\n"
-                 "  --size METRES        world width and depth (default %g)\n"
                  "  --res N              texels along each side of every map (default %d)\n"
+                 "  --size METRES        world width and depth (default %g)\n"
                  "  --band-angle DEG     direction of the height bands (default %g)\n"
                  "  --climate-angle DEG  direction of the climate zones (default %g)\n"
                  "  --stamps             lay one sample monument and one sample mountain\n"
@@ -36,9 +37,11 @@ void print_usage(std::FILE* stream) {
                  "  --help               print this text\n"
                  "Options take '--name value' or '--name=value'.\n"
                  "\n"
-                 "Accepted values (the viewer refuses a res above %d):\n%s",
-                 d.world.seed, d.world.size, d.world.res, d.world.band_angle, d.world.climate_angle, d.out.c_str(),
-                 d.host.c_str(), d.port, kMaxServedRes, describe_ranges(kMaxRes).c_str());
+                 "Accepted values (the viewer takes a res up to %d, the largest whose maps fit\n"
+                 "in its world cache):\n%s",
+                 d.world.seed, d.world.res, d.world.size, d.world.band_angle, d.world.climate_angle, d.out.c_str(),
+                 d.host.c_str(), d.port, max_res_for(kServedWorldBytes),
+                 describe_ranges(max_res_for(machine_memory().bytes)).c_str());
 }
 
 enum class Takes { value, nothing };
@@ -50,8 +53,8 @@ struct OptionSpec {
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"--seed", Takes::value, true, false},          {"--size", Takes::value, true, false},
-    {"--res", Takes::value, true, false},           {"--band-angle", Takes::value, true, false},
+    {"--seed", Takes::value, true, false},          {"--res", Takes::value, true, false},
+    {"--size", Takes::value, true, false},          {"--band-angle", Takes::value, true, false},
     {"--climate-angle", Takes::value, true, false}, {"--stamps", Takes::nothing, true, false},
     {"--out", Takes::value, true, false},           {"--export", Takes::nothing, true, false},
     {"--host", Takes::value, false, true},          {"--port", Takes::value, false, true},
@@ -72,8 +75,8 @@ bool apply(Options& o, std::string_view name, const std::string& value, std::str
         return true;
     };
     if (name == "--seed") return set(w.seed, parse_seed(value, why));
+    if (name == "--res") return set(w.res, parse_res(value, machine_memory(), why));
     if (name == "--size") return set(w.size, parse_float(value, kMinSize, kMaxSize, why));
-    if (name == "--res") return set(w.res, parse_int(value, kMinRes, kMaxRes, why));
     if (name == "--band-angle") return set(w.band_angle, parse_float(value, kMinAngle, kMaxAngle, why));
     if (name == "--climate-angle") return set(w.climate_angle, parse_float(value, kMinAngle, kMaxAngle, why));
     if (name == "--port") return set(o.port, parse_int(value, 0, 65535, why));

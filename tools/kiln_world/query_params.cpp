@@ -15,6 +15,10 @@ bool known(const std::string& name) {
 
 }  // namespace
 
+MemoryBudget served_world_memory() {
+    return {kServedWorldBytes, "the viewer's " + std::to_string(kServedWorldBytes) + "-byte world cache"};
+}
+
 std::variant<WorldParams, std::string> params_from_query(const Query& query) {
     for (const auto& [name, value] : query) {
         if (!known(name)) return "unknown parameter '" + name + "'";
@@ -42,7 +46,7 @@ std::variant<WorldParams, std::string> params_from_query(const Query& query) {
         read("seed", true, [&](const std::string& v, std::string& r) { return into(p.seed, parse_seed(v, r)); }) &&
         read("res", true,
              [&](const std::string& v, std::string& r) {
-                 return into(p.res, parse_int(v, kMinRes, kMaxServedRes, r));
+                 return into(p.res, parse_res(v, served_world_memory(), r));
              }) &&
         read("size", true,
              [&](const std::string& v, std::string& r) {

@@ -23,7 +23,7 @@ namespace {
 
 // Recent worlds kept for the page's follow-up requests and for going back
 // and forth between seeds: a 4096 world takes about 300 MB.
-constexpr size_t kCacheBytes = size_t{768} << 20;
+constexpr size_t kCacheBytes = kServedWorldBytes;
 
 const char* const kMaps[] = {"height", "biome", "topology", "splat"};
 

@@ -1,6 +1,9 @@
 #include "world_params.h"
 
+#include <unistd.h>
+
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -46,6 +49,19 @@ std::optional<int64_t> parse_int_in(std::string_view text, int64_t min, int64_t 
     return v;
 }
 
+// The bytes of a res up to INT32_MAX: up to 67 bits.
+__extension__ typedef unsigned __int128 WideBytes;
+
+// Digits of a number that may be too large for uint64_t.
+std::string decimal_of(WideBytes v) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+        v /= 10;
+    } while (v != 0);
+    return digits;
+}
+
 }  // namespace
 
 std::optional<uint32_t> parse_seed(std::string_view text, std::string& why) {
@@ -56,6 +72,34 @@ std::optional<uint32_t> parse_seed(std::string_view text, std::string& why) {
 std::optional<int> parse_int(std::string_view text, int min, int max, std::string& why) {
     const auto v = parse_int_in(text, min, max, why);
     return v ? std::optional<int>(static_cast<int>(*v)) : std::nullopt;
+}
+
+MemoryBudget machine_memory() {
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGE_SIZE);
+    const uint64_t bytes = pages > 0 && page > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(page) : 0;
+    return {bytes, "the machine's " + std::to_string(bytes) + " bytes of memory"};
+}
+
+int max_res_for(uint64_t bytes) {
+    const uint64_t texels = bytes / kWorldBytesPerTexel;
+    // The square root in double may be one off either way; settle it exactly.
+    uint64_t res = static_cast<uint64_t>(std::sqrt(static_cast<double>(texels)));
+    while (res * res > texels) --res;
+    while ((res + 1) * (res + 1) <= texels) ++res;
+    return static_cast<int>(std::min<uint64_t>(res, INT32_MAX));
+}
+
+std::optional<int> parse_res(std::string_view text, const MemoryBudget& budget, std::string& why) {
+    const int max_res = max_res_for(budget.bytes);
+    if (const auto res = parse_int_in(text, kMinRes, max_res, why)) return static_cast<int>(*res);
+    std::string ignored;
+    if (const auto res = parse_int_in(text, int64_t{max_res} + 1, INT32_MAX, ignored)) {
+        const WideBytes needed =
+            static_cast<WideBytes>(static_cast<uint64_t>(*res) * static_cast<uint64_t>(*res)) * kWorldBytesPerTexel;
+        why = std::string("'").append(text) + "' needs " + decimal_of(needed) + " bytes for the maps, more than " +
+              budget.description + " (accepted: " + std::to_string(kMinRes) + " to " + std::to_string(max_res) + ")";
+    }
+    return std::nullopt;
 }
 
 std::optional<float> parse_float(std::string_view text, float min, float max, std::string& why) {
@@ -83,11 +127,12 @@ std::optional<bool> parse_flag(std::string_view text, std::string& why) {
 
 std::string describe_ranges(int max_res) {
     return "  seed           whole number, 0 to 4294967295\n"
-           "  size           world width and depth in metres, " +
-           number(kMinSize) + " to " + number(kMaxSize) +
-           "\n"
            "  res            texels along each side of every map, " +
            std::to_string(kMinRes) + " to " + std::to_string(max_res) +
+           " (the maps take res * res * " + std::to_string(kWorldBytesPerTexel) +
+           " bytes)\n"
+           "  size           world width and depth in metres, " +
+           number(kMinSize) + " to " + number(kMaxSize) +
            "\n"
            "  band angle     degrees, " +
            number(kMinAngle) + " to " + number(kMaxAngle) +

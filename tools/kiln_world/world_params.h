@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
+// In the order every interface takes them: the tool's options, the viewer's
+// query, the Python and C# bindings.
 struct WorldParams {
     uint32_t seed = 20240917u;
-    float size = 4000.0f;  // width and depth of the world in metres
     int res = 1024;        // texels along each side of every map
+    float size = 4000.0f;  // width and depth of the world in metres
     float band_angle = 30.0f;
     float climate_angle = 120.0f;
     bool stamps = false;  // lay the sample monument and mountain through the transfers
@@ -18,12 +20,34 @@ struct WorldParams {
     bool operator==(const WorldParams&) const = default;
 };
 
-// Accepted ranges. A res above kMaxServedRes is refused by the server only:
-// on the command line a world is limited by memory.
+// Accepted ranges. The largest res is set by memory (max_res_for).
 inline constexpr float kMinSize = 1.0f, kMaxSize = 1000000.0f;
 inline constexpr float kMinAngle = -360.0f, kMaxAngle = 360.0f;
-inline constexpr int kMinRes = 1, kMaxRes = 1 << 20;
-inline constexpr int kMaxServedRes = 4096;
+inline constexpr int kMinRes = 1;
+
+// Bytes of a world's four maps per texel: height 2, biome 4, topology 4,
+// splat 8.
+inline constexpr uint64_t kWorldBytesPerTexel = 18;
+
+// Where a world's maps must fit: its size in bytes and how a refusal names it
+// ("the machine's 25270329344 bytes of memory").
+struct MemoryBudget {
+    uint64_t bytes;
+    std::string description;
+};
+
+// The machine's physical memory: the budget of the tool and the bindings.
+MemoryBudget machine_memory();
+
+// The largest res whose four maps take at most `bytes`: res * res *
+// kWorldBytesPerTexel <= bytes, and at most INT32_MAX.
+int max_res_for(uint64_t bytes);
+
+// A res from kMinRes to max_res_for(budget.bytes). A whole number above that
+// is refused naming the bytes its maps need: "'50000' needs 45000000000 bytes
+// for the maps, more than the machine's 25270329344 bytes of memory
+// (accepted: 1 to 37468)".
+std::optional<int> parse_res(std::string_view text, const MemoryBudget& budget, std::string& why);
 
 // Each parser accepts exactly its form and nothing else, so "512.5", "0x200",
 // "1e3", "inf" or " 7" never pass as a resolution. On failure `why` says

@@ -102,6 +102,10 @@ namespace Kiln.Tests
                 Test("noise and terrain utilities give the C++ bits", CallsMatchCxx),
                 Test("a world matches the C++ world map by map", WorldMatchesCxx),
                 Test("world accessors address the plane layout", WorldLayout),
+                Test("world parameters take the tool's names, order and defaults", WorldParametersAsTheTool),
+                Test("bad world arguments are refused with the tool's wording", BadWorldArguments),
+                Test("noise over arrays gives the per-point bits on hard inputs and a grid", NoiseArraysMatchPoints),
+                Test("noise arrays are checked before the call", BadNoiseArguments),
                 Test("worlds built on two threads at once stay correct", ConcurrentWorlds),
                 Test("transfers on the world give the C++ maps", TransfersMatchCxx),
                 Test("textures load, cache and free", TextureRoundTrip),
@@ -163,7 +167,8 @@ namespace Kiln.Tests
 
         static World SharedWorld()
         {
-            if (world == null) world = new World(Seed, Position, Size, Res, BandAngle, ClimateAngle);
+            // The default placement: centred, heights from -500 m to +500 m.
+            if (world == null) world = new World(Seed, Res, Size.x, BandAngle, ClimateAngle);
             return world;
         }
 

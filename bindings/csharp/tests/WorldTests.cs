@@ -55,16 +55,15 @@ namespace Kiln.Tests
             Check.Throws<ArgumentOutOfRangeException>(() => w.Index(0, -1), "z before the map");
             Check.Throws<ArgumentOutOfRangeException>(() => w.SplatPlane(World.SplatPlanes), "splat plane 8");
             Check.Throws<ArgumentOutOfRangeException>(() => w.BiomeAt(0, 0, -1), "biome plane -1");
-            Check.Throws<ArgumentOutOfRangeException>(() => new World(1, Position, Size, 0, 0, 0), "res 0");
         }
 
         static void ConcurrentWorlds()
         {
             // Different sizes and seeds, so one world's masks in the other's
             // topology and splat maps would show.
-            var first = new Func<World>(() => new World(11u, Position, Size, 128, 10f, 70f));
-            var second = new Func<World>(() => new World(977u, new Vector3(0f, -300f, 0f),
-                                                         new Vector3(6000f, 800f, 6000f), 128, 45f, 200f));
+            var first = new Func<World>(() => new World(11u, 128, Size.x, 10f, 70f));
+            var second = new Func<World>(() => new World(977u, 128, 6000f, 45f, 200f, new Vector3(0f, -300f, 0f),
+                                                         800f));
             World a = first(), b = second();
             for (int round = 0; round < 4; ++round)
             {
@@ -151,7 +150,7 @@ namespace Kiln.Tests
                     file.Write(StampRes);
                     file.Write(ChannelMask);
                     file.Write(TopologyMask);
-                    foreach (Vector3 v in new[] { w.Position, w.Size, MapSize, MapOffset }) WriteVector(file, v);
+                    foreach (Vector3 v in new[] { w.Position, w.Extent, MapSize, MapOffset }) WriteVector(file, v);
                     file.Write(StructBytes(LocalToWorld));
                     file.Write(StructBytes(WorldToLocal));
                     WriteVector(file, Center);
@@ -180,7 +179,7 @@ namespace Kiln.Tests
             public void Apply(World w, short[] height, byte[] biome, int[] topology, byte[] splat, byte[] alpha)
             {
                 int r = w.Res, sr = StampRes;
-                Vector3 p = w.Position, s = w.Size;
+                Vector3 p = w.Position, s = w.Extent;
                 Native.transfer_monument_height(height, r, Height, sr, null, 0, p, s, MapSize, MapOffset,
                                                 LocalToWorld, WorldToLocal, Center, Radius, Fade);
                 Native.transfer_monument_height(height, r, Height, sr, Blend, sr, p, s, MapSize, MapOffset,

@@ -102,3 +102,5 @@ def load_texture_cache(path):
     if not data:
         raise ValueError(f"cannot load texture cache {os.fsdecode(encoded)!r}: missing, unreadable or corrupt")
     return _take(data, size, width, height, channels)
+
+__all__ = ["Texture", "load_texture", "save_texture_cache", "load_texture_cache"]

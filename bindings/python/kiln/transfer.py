@@ -9,7 +9,9 @@ topology stamps are int32 (n, n); n >= 3. Every array is checked for dtype,
 shape, C-contiguity and (for targets) writability before the call: a
 mismatch raises ValueError and nothing reaches the library.
 
-The placement comes from World.placement(...) or kiln.Placement(...).
+The placement comes from World.placement(...) or kiln.Placement(...). Monuments
+fade over a noisy ring of width `fade` inside `radius`, mountains with their
+surface height up to `fade_height` above their origin, all in metres.
 """
 
 import numpy as np
@@ -93,13 +95,17 @@ def monument_topology(topology, height, splat, stamp_topology, placement, *, rad
 
 
 def mountain_height(height, stamp_height, placement, *, fade_height):
-    """Soft maximum of the mountain surface and `height`."""
+    """Soft maximum of the mountain surface and `height`, faded up to
+    fade_height (metres) above the mountain's origin."""
     h, res = _arrays.square_map("height", height, np.int16, writable=True)
     sh, sh_res = _arrays.stamp("stamp_height", stamp_height)
     native.transfer_mountain_height(h, res, sh, sh_res, *_placement(placement), _f("fade_height", fade_height))
 
 
 def mountain_splat(splat, stamp_height, stamp_splat0, stamp_splat1, placement, *, fade_height, channel_mask=0xFF):
+    """Blends the two RGBA stamps (channels 0-3 and 4-7) into `splat`, weighted
+    by the mountain surface up to fade_height (metres) above its origin;
+    channel_mask bits 0..7 pick channels."""
     s, res = _arrays.square_map("splat", splat, np.uint8, planes=8, writable=True)
     sh, sh_res = _arrays.stamp("stamp_height", stamp_height)
     s0, s0_res = _arrays.stamp("stamp_splat0", stamp_splat0)
@@ -110,6 +116,8 @@ def mountain_splat(splat, stamp_height, stamp_splat0, stamp_splat1, placement, *
 
 
 def mountain_biome(biome, stamp_height, stamp_biome, placement, *, fade_height, channel_mask=0xF):
+    """Blends the RGBA stamp into `biome`, weighted as mountain_splat; channel_mask
+    bits 0..3 pick channels."""
     b, res = _arrays.square_map("biome", biome, np.uint8, planes=4, writable=True)
     sh, sh_res = _arrays.stamp("stamp_height", stamp_height)
     sb, sb_res = _arrays.stamp("stamp_biome", stamp_biome)
@@ -127,3 +135,8 @@ def mountain_topology(topology, height, splat, stamp_topology, placement, *, top
     native.transfer_mountain_topology(t, res, h, h_res, s, s_res, *_placement(placement),
                                       _f("fade_height", fade_height), st, st_res,
                                       _mask("topology_mask", topology_mask, _I32))  # fmt: skip
+
+__all__ = [
+    "monument_height", "monument_splat", "monument_biome", "monument_alpha", "monument_topology",
+    "mountain_height", "mountain_splat", "mountain_biome", "mountain_topology",
+]  # fmt: skip

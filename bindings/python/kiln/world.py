@@ -5,7 +5,7 @@ import threading
 
 import numpy as np
 
-from . import _arrays, native
+from . import _arrays, native, world_params
 
 terrain_lock = threading.RLock()
 """Held while a world is generated: the terrain masks' noise offsets are
@@ -109,19 +109,26 @@ def _matrix(name, value):
 class World:
     """The four maps of one world and the parameters that made them.
 
-    height   int16  (res, res), indexed [z, x]
-    biome    uint8  (4, res, res), planes arid, temperate, tundra, arctic
+    height   int16  (res, res), indexed [z, x]; element * HEIGHT_SCALE is the
+             normalised height, 0..1 with the water line at 0.5
+    biome    uint8  (4, res, res), planes as BIOME_PLANES, 255 = weight 1
     topology int32  (res, res), Topology bits
-    splat    uint8  (8, res, res), planes as SPLAT_PLANES
+    splat    uint8  (8, res, res), planes as SPLAT_PLANES, 255 = weight 1
+
+    seed, res, size (width and depth in metres), band_angle and climate_angle
+    (degrees) are generate_world's arguments; position (metres, the low
+    corner) and height_span (metres from normalised height 0 to 1) place it.
     """
 
-    def __init__(self, seed, res, position, size, band_angle, climate_angle, height, biome, topology, splat):
+    def __init__(self, seed, res, size, band_angle, climate_angle, position, height_span, height, biome, topology,
+                 splat):  # fmt: skip
         self.seed = seed
         self.res = res
-        self.position = position
         self.size = size
         self.band_angle = band_angle
         self.climate_angle = climate_angle
+        self.position = position
+        self.height_span = height_span
         self.height = height
         self.biome = biome
         self.topology = topology
@@ -129,17 +136,22 @@ class World:
 
     def __repr__(self):
         return (
-            f"World(seed={self.seed}, res={self.res}, position={self.position}, size={self.size}, "
-            f"band_angle={self.band_angle}, climate_angle={self.climate_angle})"
+            f"World(seed={self.seed}, res={self.res}, size={self.size}, band_angle={self.band_angle}, "
+            f"climate_angle={self.climate_angle}, position={self.position}, height_span={self.height_span})"
         )
+
+    @property
+    def extent(self):
+        """(size, height_span, size): the world's extent in metres, as the library's `size` argument."""
+        return (self.size, self.height_span, self.size)
 
     def normalised_height(self):
         """float32 (res, res): 0..1 with the water line at 0.5, as the library reads it."""
         return self.height.astype(np.float32) * HEIGHT_SCALE
 
     def metric_height(self):
-        """float32 (res, res): world height, position.y + normalised * size.y."""
-        return self.normalised_height() * np.float32(self.size[1]) + np.float32(self.position[1])
+        """float32 (res, res): height in metres, position[1] + normalised * height_span."""
+        return self.normalised_height() * np.float32(self.height_span) + np.float32(self.position[1])
 
     def mask(self, *bits):
         """bool (res, res): True where any of the named topology bits is set.
@@ -148,41 +160,59 @@ class World:
         return (self.topology & np.int32(topology_bits(*bits))) != 0
 
     def biome_plane(self, name):
-        """uint8 (res, res) view of one biome plane by name."""
+        """uint8 (res, res) view of one biome plane by name (BIOME_PLANES)."""
         return self.biome[_plane_index("biome", BIOME_PLANES, name)]
 
     def splat_plane(self, name):
-        """uint8 (res, res) view of one splat plane by name."""
+        """uint8 (res, res) view of one splat plane by name (SPLAT_PLANES)."""
         return self.splat[_plane_index("splat", SPLAT_PLANES, name)]
 
     def placement(self, map_size, map_offset, local_to_world, world_to_local, center):
-        """A Placement on this world's position and size."""
-        return Placement(self.position, self.size, map_size, map_offset, local_to_world, world_to_local, center)
+        """A Placement on this world's position and extent (see Placement for the arguments)."""
+        return Placement(self.position, self.extent, map_size, map_offset, local_to_world, world_to_local, center)
 
 
-def generate_world(seed, res, position, size, band_angle=0.0, climate_angle=0.0):
+def generate_world(seed=20240917, res=1024, size=4000.0, band_angle=30.0, climate_angle=120.0, *, position=None,
+                   height_span=1000.0):  # fmt: skip
     """Builds a world's height, biome, topology and splat maps, in that order.
 
-    seed: 0..2**32-1; res: texels per side; position, size: three numbers each
-    (only position.y is read, it places the water-line band); angles in degrees.
+    The parameters, their defaults and ranges are those of kiln-world:
+      seed           whole number, 0 to 4294967295
+      res            texels along each side of every map, 1 to max_res(): the
+                     largest whose maps (res * res * 18 bytes) fit in the
+                     machine's memory
+      size           world width and depth in metres, 1 to 1000000
+      band_angle     direction of the height bands, degrees, -360 to 360
+      climate_angle  direction of the climate zones, degrees, -360 to 360
+    and the placement, keywords only:
+      position       the world's low corner (x, y, z) in metres, finite; by
+                     default centred on the origin with the water line at 0 m:
+                     (-size / 2, -height_span / 2, -size / 2)
+      height_span    metres from normalised height 0 to 1, 1 to 1000000
+    Numbers are rounded to float32, as the library takes them, before they are
+    checked. A value outside its range raises ValueError with kiln-world's
+    wording, before any library call; not enough memory raises MemoryError.
     """
-    seed = _arrays.int_in("seed", seed, 0, 2**32 - 1)
-    # Far past any world that fits in memory; keeps res * res within an int.
-    res = _arrays.int_in("res", res, 1, 46340)
-    position = _arrays.triple("position", position)
-    size = _arrays.triple("size", size)
-    band_angle = float(band_angle)
-    climate_angle = float(climate_angle)
+    seed = world_params.whole("seed", seed, 0, world_params.MAX_SEED)
+    res = world_params.res(res)
+    size = world_params.decimal("size", size, *world_params.SIZE_RANGE)
+    band_angle = world_params.decimal("band_angle", band_angle, *world_params.ANGLE_RANGE)
+    climate_angle = world_params.decimal("climate_angle", climate_angle, *world_params.ANGLE_RANGE)
+    height_span = world_params.decimal("height_span", height_span, *world_params.SIZE_RANGE)
+    if position is None:
+        position = (-0.5 * size, -0.5 * height_span, -0.5 * size)
+    position = world_params.finite_triple("position", position)
+    extent = (size, height_span, size)
 
     height = np.zeros((res, res), dtype=np.int16)
     biome = np.zeros((4, res, res), dtype=np.uint8)
     topology = np.zeros((res, res), dtype=np.int32)
     splat = np.zeros((8, res, res), dtype=np.uint8)
     h, b, t, s = (_arrays.pointer(a) for a in (height, biome, topology, splat))
-    p, z = native.vector3(position), native.vector3(size)
+    p, z = native.vector3(position), native.vector3(extent)
     with terrain_lock:
         native.generate_height(h, res, seed, p, z, band_angle, climate_angle)
         native.generate_biome(b, res, seed, p, z, h, res, band_angle, climate_angle)
         native.generate_topology(t, res, seed, p, z, h, res, b, res, band_angle, climate_angle)
         native.generate_splat(s, res, seed, p, z, h, res, b, res, t, res)
-    return World(seed, res, position, size, band_angle, climate_angle, height, biome, topology, splat)
+    return World(seed, res, size, band_angle, climate_angle, position, height_span, height, biome, topology, splat)

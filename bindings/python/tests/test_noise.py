@@ -1,5 +1,7 @@
 """Noise over arrays: the C++ exports' bits, element for element."""
 
+import ctypes
+
 import numpy as np
 import pytest
 
@@ -21,6 +23,27 @@ def extra_for(shape):
 def bits(a):
     a = np.asarray(a)
     return a.view(np.uint32 if a.dtype == np.float32 else np.uint64)
+
+
+def nan_as_one(a):
+    """The bits with every NaN as one value: which NaN a sum keeps is not defined."""
+    a = np.asarray(a)
+    return np.where(np.isnan(a), a.dtype.type("nan"), a).view(np.uint32 if a.dtype == np.float32 else np.uint64)
+
+
+def hard_points(dtype):
+    """Specials paired with each other, lattice points, ties and a grid, as two flat arrays."""
+    f = np.finfo(dtype)
+    specials = [0.0, -0.0, np.nan, np.inf, -np.inf, f.max, -f.max, f.tiny, f.smallest_subnormal,
+                -f.smallest_subnormal, 2.0**31, -(2.0**31), 3e9, 1e20, 1.0, -2.0, 0.5]  # fmt: skip
+    pairs = [(a, b) for a in specials for b in specials]
+    lattice = [(float(i), float(j)) for i in range(-3, 4) for j in range(-3, 4)]
+    ties = [(t, t + k) for t in (0.3, -0.7, 12.125, -1000.5) for k in (0.0, 1.0, -2.0, 5.0)]
+    gx, gy = np.meshgrid(np.arange(-24, 24, 0.75), np.arange(-17.25, 16, 0.625))
+    xs = [p[0] for p in pairs + lattice + ties] + gx.ravel().tolist()
+    ys = [p[1] for p in pairs + lattice + ties] + gy.ravel().tolist()
+    with np.errstate(over="ignore"):
+        return np.array(xs, dtype=dtype), np.array(ys, dtype=dtype)
 
 
 @pytest.fixture(scope="module")
@@ -57,6 +80,54 @@ def test_every_noise_function_matches_the_cpp_exports(kiln, reference, precision
     # The lattice origin, as scalars: a NumPy scalar comes back.
     origin = noise.snoise2(x[600], y[600], precision=precision)
     assert np.ndim(origin) == 0 and bits(origin) == bits(reference(f"snoise2_{precision}", precision)[600])
+
+
+@pytest.mark.parametrize("precision", [32, 64])
+def test_every_function_matches_the_per_point_exports_on_hard_inputs_and_a_grid(kiln, precision):
+    dtype = {32: np.float32, 64: np.float64}[precision]
+    x, y = hard_points(dtype)
+    native, noise = kiln.native, kiln.noise
+    real = ctypes.c_float if precision == 32 else ctypes.c_double
+    d1, d2 = real(), real()
+
+    def per_point(function, *columns):
+        return np.array([function(*args) for args in zip(*columns)], dtype=dtype)
+
+    def derivatives(function, *columns):
+        values, slopes_x, slopes_y = [], [], []
+        for args in zip(*columns):
+            values.append(function(*args, ctypes.byref(d1), *([ctypes.byref(d2)] if len(args) == 2 else [])))
+            slopes_x.append(d1.value)
+            slopes_y.append(d2.value)
+        return [np.array(v, dtype=dtype) for v in (values, slopes_x, slopes_y)]
+
+    checks = {
+        "snoise1": (noise.snoise1(x, precision=precision), per_point(getattr(native, f"snoise1_{precision}"), x)),
+        "snoise2": (noise.snoise2(x, y, precision=precision),
+                    per_point(getattr(native, f"snoise2_{precision}"), x, y)),
+    }  # fmt: skip
+    v, dx = noise.sdnoise1(x, precision=precision)
+    ev, edx, _ = derivatives(getattr(native, f"sdnoise1_{precision}"), x)
+    checks |= {"sdnoise1": (v, ev), "sdnoise1 dx": (dx, edx)}
+    v, dx, dy = noise.sdnoise2(x, y, precision=precision)
+    ev, edx, edy = derivatives(getattr(native, f"sdnoise2_{precision}"), x, y)
+    checks |= {"sdnoise2": (v, ev), "sdnoise2 dx": (dx, edx), "sdnoise2 dy": (dy, edy)}
+    for shape in SHAPES:
+        extra = extra_for(shape)
+        scalars = list(PARAMS.values())[1:] + list(extra.values())
+        function = getattr(native, f"{shape}_{precision}")
+        expected = per_point(lambda a, b: function(PARAMS["octaves"], a, b, *scalars), x, y)
+        checks[shape] = (getattr(noise, shape)(x, y, precision=precision, **PARAMS, **extra), expected)
+    for name, (got, want) in checks.items():
+        mismatched = np.flatnonzero(nan_as_one(got) != nan_as_one(want))
+        assert mismatched.size == 0, f"{name}: first at ({x[mismatched[0]]}, {y[mismatched[0]]})"
+
+
+def test_the_module_exports_only_its_functions(kiln):
+    public = sorted(n for n in dir(kiln.noise) if not n.startswith("_"))
+    assert public == sorted(kiln.noise.__all__)
+    assert all(callable(getattr(kiln.noise, n)) and getattr(kiln.noise, n).__doc__ for n in public)
+    assert kiln.noise.instruction_set() in ("scalar", "sse2", "avx2", "avx512")
 
 
 def test_arrays_match_scalar_calls_whatever_the_input_form(kiln):

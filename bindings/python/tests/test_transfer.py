@@ -74,7 +74,7 @@ def test_every_transfer_matches_the_cpp_call(kiln, scene):
 
 
 def test_world_placement_carries_the_world_frame(kiln):
-    w = kiln.generate_world(seed=3, res=8, position=(-50, -20, 10), size=(100, 40, 100))
+    w = kiln.generate_world(seed=3, res=8, size=100, position=(-50, -20, 10), height_span=40)
     eye = np.eye(4)
     p = w.placement(map_size=(1, 2, 3), map_offset=(0, 0, 0), local_to_world=eye, world_to_local=eye,
                     center=(4, 5, 6))  # fmt: skip

@@ -3,8 +3,8 @@
 // values at the texel under the cursor.
 "use strict";
 
-const PARAMS = ["seed", "size", "res", "band_angle", "climate_angle"];
-const DEFAULTS = { seed: "20240917", size: "4000", res: "512", band_angle: "30", climate_angle: "120", stamps: false };
+const PARAMS = ["seed", "res", "size", "band_angle", "climate_angle"];
+const DEFAULTS = { seed: "20240917", res: "1024", size: "4000", band_angle: "30", climate_angle: "120", stamps: false };
 const LAYERS = [
   { id: "height", label: "Shaded height", opacity: 1 },
   { id: "biome", label: "Biome", opacity: 0 },

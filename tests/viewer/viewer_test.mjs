@@ -236,7 +236,7 @@ try {
   const refusals = [
     [`tiles/height/8/0/0.png?${query}`, 404, /zoom 0 to 7/],
     [`tiles/height/0/1/0.png?${query}`, 404, /no tile/],
-    [`tiles/height/0/0/0.png?${query.replace("res=4096", "res=5000")}`, 400, /^res: .*4096/],
+    [`tiles/height/0/0/0.png?${query.replace("res=4096", "res=7000")}`, 400, /^res: .*6688/],
     [`probe?${query}&x=4096&z=0`, 400, /^x: .*0 to 4095/],
     [`probe?${query}&x=1`, 400, /^z: missing/],
     [`probe?${query}&x=1&z=2&x=3`, 400, /^x: given more than once/],

@@ -32,13 +32,15 @@ void print_usage(std::FILE* stream) {
                  "  --host ADDR          address to listen on (default %s; any other address\n"
                  "                       exposes the viewer to other machines)\n"
                  "  --port N             TCP port, 0 to 65535 (default %d; 0 picks a free one)\n"
+                 "  --cache-mb N         MiB of worlds the viewer keeps and answers hold,\n"
+                 "                       16 to 1048576 (default %d)\n"
                  "  --version            print the tool's and library's versions\n"
                  "  --help               print this text\n"
                  "Options take '--name value' or '--name=value'.\n"
                  "\n"
                  "Accepted values (the viewer refuses a res above %d):\n%s",
                  d.world.seed, d.world.size, d.world.res, d.world.band_angle, d.world.climate_angle, d.out.c_str(),
-                 d.host.c_str(), d.port, kMaxServedRes, describe_ranges(kMaxRes).c_str());
+                 d.host.c_str(), d.port, d.cache_mb, kMaxServedRes, describe_ranges(kMaxRes).c_str());
 }
 
 enum class Takes { value, nothing };
@@ -55,6 +57,7 @@ constexpr OptionSpec kOptions[] = {
     {"--climate-angle", Takes::value, true, false}, {"--stamps", Takes::nothing, true, false},
     {"--out", Takes::value, true, false},           {"--export", Takes::nothing, true, false},
     {"--host", Takes::value, false, true},          {"--port", Takes::value, false, true},
+    {"--cache-mb", Takes::value, false, true},
 };
 
 const OptionSpec* find_option(std::string_view name) {
@@ -77,6 +80,7 @@ bool apply(Options& o, std::string_view name, const std::string& value, std::str
     if (name == "--band-angle") return set(w.band_angle, parse_float(value, kMinAngle, kMaxAngle, why));
     if (name == "--climate-angle") return set(w.climate_angle, parse_float(value, kMinAngle, kMaxAngle, why));
     if (name == "--port") return set(o.port, parse_int(value, 0, 65535, why));
+    if (name == "--cache-mb") return set(o.cache_mb, parse_int(value, 16, 1 << 20, why));
     if (name == "--stamps" || name == "--export") {
         (name == "--stamps" ? w.stamps : o.export_maps) = true;
         return true;

@@ -9,6 +9,10 @@
 
 using Query = std::multimap<std::string, std::string>;
 
+// Every name=value pair of a request target's query, decoded, repeats
+// included (httplib's own parse keeps one of identical pairs).
+Query query_of_target(const std::string& target);
+
 // seed, res, size, band_angle and climate_angle are required, stamps (0 or 1)
 // is optional. Any missing, repeated, unknown, malformed or out-of-range
 // parameter gives the message for a 400 answer ("res: '5000' is not a whole

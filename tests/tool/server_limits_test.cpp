@@ -62,17 +62,23 @@ public:
         }
         return true;
     }
-    // Reads what has arrived within `wait`; true once the server has closed.
+    // Reads one piece if any arrives within `wait`; true once the server has
+    // closed. Reading no more than that leaves the rest of an answer waiting.
     bool receive(std::chrono::milliseconds wait) {
-        for (const auto until = std::chrono::steady_clock::now() + wait;;) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-            pollfd p{fd_, POLLIN, 0};
-            if (closed_ || poll(&p, 1, static_cast<int>(std::max<int64_t>(left.count(), 0))) <= 0) return closed_;
-            char chunk[65536];
-            const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
-            if (n <= 0) return closed_ = true;
-            got_.append(chunk, static_cast<size_t>(n));
+        pollfd p{fd_, POLLIN, 0};
+        if (closed_ || poll(&p, 1, static_cast<int>(wait.count())) <= 0) return closed_;
+        char chunk[65536];
+        const ssize_t n = recv(fd_, chunk, sizeof chunk, 0);
+        if (n <= 0) return closed_ = true;
+        got_.append(chunk, static_cast<size_t>(n));
+        return false;
+    }
+    // Reads until the server closes, for at most `limit`; true if it did.
+    bool read_to_end(std::chrono::seconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!receive(100ms) && std::chrono::steady_clock::now() < until) {
         }
+        return closed_;
     }
     // The answer's status code, 0 before its status line has come.
     int status() const {
@@ -86,11 +92,23 @@ private:
     bool closed_ = false;
 };
 
+// The status of `path` once the server has let go of connections or worlds
+// that clients just dropped: asked again for up to ten seconds until 200.
+int status_once_let_go(int port, const std::string& path) {
+    int status = 0;
+    for (int attempt = 0; attempt < 100 && status != 200; ++attempt) {
+        if (attempt) std::this_thread::sleep_for(100ms);
+        const auto r = httplib::Client("127.0.0.1", port).Get(path);
+        status = r ? r->status : 0;
+    }
+    return status;
+}
+
 TEST(ServerLimits, AnswersAnyRangeWithTheWholeBody) {
     Viewer viewer;
     httplib::Client client("127.0.0.1", viewer.port());
     const WorldParams p = world(5, 64);
-    const std::string query = "?" + query_of(p);
+    const std::string query = std::string("?") + query_of(p);
     ASSERT_EQ(build_world(p).height.size() * 2, 8192u);
     const char* const ranges[] = {"bytes=8200-8327", "bytes=8192-", "bytes=-0",      "bytes=8000-9000", "bytes=0-99",
                                   "bytes=100-",      "bytes=-100",  "bytes=0-1,5-6", "bytes=9-3",       "bytes=abc"};
@@ -138,7 +156,7 @@ TEST(ServerLimits, RefusesHeadsOverTheLimitsAndBodies) {
     for (const Case& c : cases) {
         Connection connection(viewer.port());
         ASSERT_TRUE(connection.send_all(c.head + "GET / HTTP/1.1\r\nConnection: close\r\n\r\n")) << c.name;
-        EXPECT_TRUE(connection.receive(30s)) << c.name << ": still open";
+        EXPECT_TRUE(connection.read_to_end(30s)) << c.name << ": still open";
         EXPECT_EQ(connection.status(), c.status) << c.name << ": " << connection.received().substr(0, 200);
     }
 }
@@ -188,7 +206,7 @@ TEST(ServerLimits, CutsClientsThatTrickleBytesAndCapsTheirConnections) {
         int open = 0;
         for (auto& c : clients)
             if (!c->receive(0ms)) {
-                c->send_all("a");
+                if (c->received().empty()) c->send_all("a");  // none once answered: that would reset the answer away
                 ++open;
             }
         if (open == 0) break;
@@ -196,15 +214,15 @@ TEST(ServerLimits, CutsClientsThatTrickleBytesAndCapsTheirConnections) {
     }
     int timed_out = 0, refused = 0;
     for (auto& c : clients) {
-        EXPECT_TRUE(c->receive(0ms)) << "a slow client is still connected";
+        EXPECT_TRUE(c->read_to_end(1s)) << "a slow client is still connected";
         timed_out += c->status() == 408;
         refused += c->status() == 503;
     }
     EXPECT_EQ(timed_out, limits.connections_per_client);
     EXPECT_EQ(refused, slow - limits.connections_per_client);
-    const auto r = httplib::Client("127.0.0.1", viewer.port()).Get("/");
-    ASSERT_TRUE(r);
-    EXPECT_EQ(r->status, 200);
+    // Each refused connection is drained a moment before its thread lets go.
+    clients.clear();
+    EXPECT_EQ(status_once_let_go(viewer.port(), "/"), 200);
 }
 
 TEST(ServerLimits, CacheLimitCountsWorldsHeldByAnswersInFlight) {
@@ -241,13 +259,7 @@ TEST(ServerLimits, CacheLimitCountsWorldsHeldByAnswersInFlight) {
     EXPECT_EQ(held->status, 200);
 
     slow.clear();  // the answers fail, and let go of their worlds
-    int status = 0;
-    for (int attempt = 0; attempt < 100 && status != 200; ++attempt) {
-        if (attempt) std::this_thread::sleep_for(100ms);
-        const auto r = httplib::Client("127.0.0.1", viewer.port()).Get("/world.json?" + query_of(world(200, 1024)));
-        status = r ? r->status : 0;
-    }
-    EXPECT_EQ(status, 200);
+    EXPECT_EQ(status_once_let_go(viewer.port(), "/world.json?" + query_of(world(200, 1024))), 200);
 }
 
 }  // namespace

@@ -108,7 +108,8 @@ TEST(ServerLimits, AnswersAnyRangeWithTheWholeBody) {
     Viewer viewer;
     httplib::Client client("127.0.0.1", viewer.port());
     const WorldParams p = world(5, 64);
-    const std::string query = std::string("?") + query_of(p);
+    std::string query = "?";
+    query += query_of(p);
     ASSERT_EQ(build_world(p).height.size() * 2, 8192u);
     const char* const ranges[] = {"bytes=8200-8327", "bytes=8192-", "bytes=-0",      "bytes=8000-9000", "bytes=0-99",
                                   "bytes=100-",      "bytes=-100",  "bytes=0-1,5-6", "bytes=9-3",       "bytes=abc"};

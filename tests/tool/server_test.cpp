@@ -20,7 +20,8 @@ TEST(Server, AnswersTheExactMapsOfTheWorld) {
     httplib::Client client("127.0.0.1", viewer.port());
     const WorldParams p = world(31, 80);
     const World w = build_world(p);
-    const std::string query = std::string("?") + query_of(p);
+    std::string query = "?";
+    query += query_of(p);
     struct Case {
         const char* map;
         std::string bytes;

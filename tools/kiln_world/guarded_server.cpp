@@ -44,8 +44,7 @@ public:
             });
         } catch (const std::system_error&) {
             threads_.erase(it);
-            fn();  // no thread to be had: answer here, which at worst waits for this
-                   // client
+            fn();  // no thread to be had: serve it here, holding up the accept loop
         }
     }
     void shutdown() override {
@@ -120,8 +119,9 @@ const char* reason_phrase(int status) {
     }
 }
 
-// Answers `status` and closes, without waiting on the client.
-void refuse(socket_t sock, int status, const std::string& message) {
+// Answers `status` without waiting on the client, then (if `drain`) reads
+// what it still sends for a moment so that closing does not reset the answer.
+void refuse(socket_t sock, int status, const std::string& message, bool drain = true) {
     const std::string body = message + "\n";
     const std::string answer =
         "HTTP/1.1 " + std::to_string(status) + " " + reason_phrase(status) +
@@ -129,6 +129,7 @@ void refuse(socket_t sock, int status, const std::string& message) {
         "\r\nConnection: close\r\n" + (status == 503 ? "Retry-After: 5\r\n" : "") + "\r\n" + body;
     (void)send(sock, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
     shutdown(sock, SHUT_WR);
+    if (!drain) return;
     const auto until = Clock::now() + kDrainTime;
     char chunk[4096];
     for (size_t drained = 0; drained < kDrainBytes;) {
@@ -212,9 +213,14 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
         serve_requests(sock);
         leave(client);
     } else {
+        // Refusals beyond the connection limit are drained only as many at a
+        // time as that limit: a flood of them must not pin a thread each.
+        const bool drain = ++draining_ <= limits_.connections;
         refuse(sock, 503,
                "too many connections: at most " + std::to_string(limits_.connections_per_client) +
-                   " from one address and " + std::to_string(limits_.connections) + " in all");
+                   " from one address and " + std::to_string(limits_.connections) + " in all",
+               drain);
+        --draining_;
     }
     close(sock);
     return true;

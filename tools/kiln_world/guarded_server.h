@@ -6,6 +6,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -42,4 +43,5 @@ private:
     std::mutex mutex_;  // guards the counts
     std::map<std::string, int> per_client_;
     int connections_ = 0;
+    std::atomic<int> draining_{0};  // refused connections being read before closing
 };

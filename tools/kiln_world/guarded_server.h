@@ -19,8 +19,9 @@ struct ServerLimits {
     // From the connection's opening or the previous answer to the end of
     // the next request's head; an idle connection is closed silently.
     std::chrono::seconds head_deadline{10};
-    // From the end of a head to the last byte of its answer (a res 4096
-    // splat map of 128 MiB needs a reader of about 1 MiB/s).
+    // From the end of a head to the last byte of its answer, building the
+    // world included (a res 4096 splat map of 128 MiB needs a reader of
+    // about 1 MiB/s).
     std::chrono::seconds answer_deadline{120};
     int connections_per_client = 12;  // by address; more are answered 503
     int connections = 48;             // from all clients together

@@ -72,7 +72,8 @@ namespace Kiln.Tests
 
         static void LoadsTheLibraryItWasBuiltAgainst()
         {
-            string built = Path.GetFullPath(options["library"]);
+            // /proc/self/maps names files with every symbolic link resolved.
+            string built = Run("readlink", "-f", options["library"]).Trim();
             Native.KilnNative_VersionCheck(0);
             Check.Equal(built, string.Join(" ", LoadedLibraries()), "library loaded by this test");
 
@@ -80,7 +81,7 @@ namespace Kiln.Tests
             // system loader looks first (LD_LIBRARY_PATH): a decoy's version
             // check fails, and /proc/self/maps names the file either way.
             string folder = Work("decoys");
-            string copy = CopyBinding(folder, DllMap(built));
+            string copy = CopyBinding(folder, DllMap(Path.GetFullPath(options["library"])));
             File.Copy(options["decoy"], Path.Combine(folder, "libKilnNative.so"), true);
             var run = RunChild(copy, Path.GetDirectoryName(Path.GetFullPath(options["decoy"])));
             Check.Equal(0, run.Item1, "child with decoys: " + run.Item2);

@@ -89,7 +89,7 @@ namespace Kiln
         public int maxTile;     // largest tile coordinate on both axes
     }
 
-    public static class Native
+    public static partial class Native
     {
         public const string Library = "KilnNative";
 
@@ -265,131 +265,13 @@ namespace Kiln
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl,
                    EntryPoint = "_Z16get_arcticforestfff")]
         public static extern float get_arcticforest(float x, float z, float height);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl, EntryPoint = "_Z10get_heightPsiff")]
-        public static extern float get_height(short[] height, int res, float u, float v);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl,
-                   EntryPoint = "_Z10get_normalPsi7Vector3ii")]
-        public static extern Vector3 get_normal(short[] height, int res, Vector3 size, int x, int z);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl,
-                   EntryPoint = "_Z10get_normalPsi7Vector3ff")]
-        public static extern Vector3 get_normal(short[] height, int res, Vector3 size, float u, float v);
-
-        // ---- Generators -------------------------------------------------------
-        // Host order for one world: height, biome, topology, splat (Kiln.World).
-
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void generate_height([In, Out] short[] height, int res, uint seed, Vector3 position,
-                                                  Vector3 size, float bandAngle, float climateAngle);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void generate_biome([In, Out] byte[] biome, int res, uint seed, Vector3 position,
-                                                 Vector3 size, short[] height, int heightRes, float bandAngle,
-                                                 float climateAngle);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void generate_splat([In, Out] byte[] splat, int res, uint seed, Vector3 position,
-                                                 Vector3 size, short[] height, int heightRes, byte[] biome,
-                                                 int biomeRes, int[] topology, int topologyRes);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void generate_topology([In, Out] int[] topology, int res, uint seed,
-                                                    Vector3 position, Vector3 size, short[] height,
-                                                    int heightRes, byte[] biome, int biomeRes, float bandAngle,
-                                                    float climateAngle);
-
-        // ---- Transfers ----------------------------------------------------------
-        // Stamps are RGBA byte arrays of stampRes * stampRes * 4 bytes; a height
-        // stamp holds its 16-bit height in bytes 0 (low) and 2 (high).
-
-        // stampBlend may be null (selects the edge weight).
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void transfer_monument_height([In, Out] short[] height, int res, byte[] stampHeight,
-                                                           int stampHeightRes, byte[] stampBlend,
-                                                           int stampBlendRes, Vector3 position, Vector3 size,
-                                                           Vector3 mapSize, Vector3 mapOffset,
-                                                           Matrix4 localToWorld, Matrix4 worldToLocal,
-                                                           Vector3 center, float radius, float fade);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void transfer_monument_splat([In, Out] byte[] splat, int res, short[] height,
-                                                          int heightRes, int[] topology, int topologyRes,
-                                                          Vector3 position, Vector3 size, Vector3 mapSize,
-                                                          Vector3 mapOffset, Matrix4 localToWorld,
-                                                          Matrix4 worldToLocal, Vector3 center, float radius,
-                                                          float fade, byte[] stampSplat0, int stampSplat0Res,
-                                                          byte[] stampSplat1, int stampSplat1Res,
-                                                          uint channelMask);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void transfer_monument_biome([In, Out] byte[] biome, int res, byte[] stampBiome,
-                                                          int stampBiomeRes, uint channelMask, Vector3 position,
-                                                          Vector3 size, Vector3 mapSize, Vector3 mapOffset,
-                                                          Matrix4 localToWorld, Matrix4 worldToLocal,
-                                                          Vector3 center, float radius, float fade);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void transfer_monument_alpha([In, Out] byte[] alpha, int res, byte[] stampAlpha,
-                                                          int stampAlphaRes, Vector3 position, Vector3 size,
-                                                          Vector3 mapSize, Vector3 mapOffset,
-                                                          Matrix4 localToWorld, Matrix4 worldToLocal,
-                                                          Vector3 center, float radius, float fade);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void transfer_monument_topology([In, Out] int[] topology, int res, short[] height,
-                                                             int heightRes, byte[] splat, int splatRes,
-                                                             Vector3 position, Vector3 size, Vector3 mapSize,
-                                                             Vector3 mapOffset, Matrix4 localToWorld,
-                                                             Matrix4 worldToLocal, Vector3 center,
-                                                             float radius, float fade, int[] stampTopology,
-                                                             int stampTopologyRes, int topologyMask);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void transfer_mountain_height([In, Out] short[] height, int res, byte[] stampHeight,
-                                                           int stampHeightRes, Vector3 position, Vector3 size,
-                                                           Vector3 mapSize, Vector3 mapOffset,
-                                                           Matrix4 localToWorld, Matrix4 worldToLocal,
-                                                           Vector3 center, float fadeHeight);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void transfer_mountain_splat([In, Out] byte[] splat, int res, byte[] stampHeight,
-                                                          int stampHeightRes, byte[] stampSplat0,
-                                                          int stampSplat0Res, Vector3 position, Vector3 size,
-                                                          Vector3 mapSize, Vector3 mapOffset,
-                                                          Matrix4 localToWorld, Matrix4 worldToLocal,
-                                                          Vector3 center, float fadeHeight, byte[] stampSplat1,
-                                                          int stampSplat1Res, uint channelMask);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void transfer_mountain_biome([In, Out] byte[] biome, int res, byte[] stampHeight,
-                                                          int stampHeightRes, byte[] stampBiome,
-                                                          int stampBiomeRes, Vector3 position, Vector3 size,
-                                                          Vector3 mapSize, Vector3 mapOffset,
-                                                          Matrix4 localToWorld, Matrix4 worldToLocal,
-                                                          Vector3 center, float fadeHeight, uint channelMask);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void transfer_mountain_topology([In, Out] int[] topology, int res, short[] height,
-                                                             int heightRes, byte[] splat, int splatRes,
-                                                             Vector3 position, Vector3 size, Vector3 mapSize,
-                                                             Vector3 mapOffset, Matrix4 localToWorld,
-                                                             Matrix4 worldToLocal, Vector3 center,
-                                                             float fadeHeight, int[] stampTopology,
-                                                             int stampTopologyRes, int topologyMask);
 
         // ---- Textures -------------------------------------------------------------
-        // Preset data to IntPtr.Zero: on failure nothing is written, so data
-        // stays zero and the out ints must not be read. A non-zero data must be
-        // given back with free_texture (Kiln.Texture does all of this).
+        // The loads and saves are checked calls (NativeChecks.cs).
 
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void load_texture_from_file([MarshalAs(UnmanagedType.LPStr)] string path,
-                                                         ref IntPtr data, out int size, out int width,
-                                                         out int height, out int channels,
-                                                         [MarshalAs(UnmanagedType.I1)] bool normalMap,
-                                                         [MarshalAs(UnmanagedType.I1)] bool dither,
-                                                         [MarshalAs(UnmanagedType.I1)] bool highQuality);
         // Frees data when it is not zero and sets it to zero.
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
         public static extern void free_texture(ref IntPtr data);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void save_texture_to_cache([MarshalAs(UnmanagedType.LPStr)] string path, IntPtr data,
-                                                        int size, int width, int height, int channels);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void save_texture_to_cache([MarshalAs(UnmanagedType.LPStr)] string path, byte[] data,
-                                                        int size, int width, int height, int channels);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void load_texture_from_cache([MarshalAs(UnmanagedType.LPStr)] string path,
-                                                          ref IntPtr data, out int size, out int width,
-                                                          out int height, out int channels);
 
         // ---- Water interaction rasterizer ------------------------------------------
         // The bindings keep image, texels, target, pixels, tileMask, tileList
@@ -407,12 +289,143 @@ namespace Kiln
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
         public static extern void Water_RasterClearTile(IntPtr buffer, int offset, int stride, int length,
                                                         int rows);
-        [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
-        public static extern void Water_RasterClearTile([In, Out] byte[] buffer, int offset, int stride,
-                                                        int length, int rows);
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl,
                    EntryPoint = "_Z17RasterizeTriangle7Point2DS_S_7Vector2S0_S0_hh")]
         public static extern void RasterizeTriangle(Point2D p0, Point2D p1, Point2D p2, Vector2 uv0, Vector2 uv1,
                                                     Vector2 uv2, byte strength, byte secondary);
+
+        // The exports that take maps, stamps or paths, as the library declares
+        // them. Callers go through the checked methods of the same names in
+        // NativeChecks.cs, which refuse what would make the library read or
+        // write outside an array.
+        internal static class Imports
+        {
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl, EntryPoint = "_Z10get_heightPsiff")]
+            public static extern float get_height(short[] height, int res, float u, float v);
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl,
+                       EntryPoint = "_Z10get_normalPsi7Vector3ii")]
+            public static extern Vector3 get_normal(short[] height, int res, Vector3 size, int x, int z);
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl,
+                       EntryPoint = "_Z10get_normalPsi7Vector3ff")]
+            public static extern Vector3 get_normal(short[] height, int res, Vector3 size, float u, float v);
+
+            // ---- Generators -------------------------------------------------------
+            // Host order for one world: height, biome, topology, splat (Kiln.World).
+
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void generate_height([In, Out] short[] height, int res, uint seed, Vector3 position,
+                                                      Vector3 size, float bandAngle, float climateAngle);
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void generate_biome([In, Out] byte[] biome, int res, uint seed, Vector3 position,
+                                                     Vector3 size, short[] height, int heightRes, float bandAngle,
+                                                     float climateAngle);
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void generate_splat([In, Out] byte[] splat, int res, uint seed, Vector3 position,
+                                                     Vector3 size, short[] height, int heightRes, byte[] biome,
+                                                     int biomeRes, int[] topology, int topologyRes);
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void generate_topology([In, Out] int[] topology, int res, uint seed,
+                                                        Vector3 position, Vector3 size, short[] height,
+                                                        int heightRes, byte[] biome, int biomeRes, float bandAngle,
+                                                        float climateAngle);
+
+            // ---- Transfers ----------------------------------------------------------
+            // Stamps are RGBA byte arrays of stampRes * stampRes * 4 bytes; a height
+            // stamp holds its 16-bit height in bytes 0 (low) and 2 (high).
+
+            // stampBlend may be null (selects the edge weight).
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void transfer_monument_height([In, Out] short[] height, int res, byte[] stampHeight,
+                                                               int stampHeightRes, byte[] stampBlend,
+                                                               int stampBlendRes, Vector3 position, Vector3 size,
+                                                               Vector3 mapSize, Vector3 mapOffset,
+                                                               Matrix4 localToWorld, Matrix4 worldToLocal,
+                                                               Vector3 center, float radius, float fade);
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void transfer_monument_splat([In, Out] byte[] splat, int res, short[] height,
+                                                              int heightRes, int[] topology, int topologyRes,
+                                                              Vector3 position, Vector3 size, Vector3 mapSize,
+                                                              Vector3 mapOffset, Matrix4 localToWorld,
+                                                              Matrix4 worldToLocal, Vector3 center, float radius,
+                                                              float fade, byte[] stampSplat0, int stampSplat0Res,
+                                                              byte[] stampSplat1, int stampSplat1Res,
+                                                              uint channelMask);
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void transfer_monument_biome([In, Out] byte[] biome, int res, byte[] stampBiome,
+                                                              int stampBiomeRes, uint channelMask, Vector3 position,
+                                                              Vector3 size, Vector3 mapSize, Vector3 mapOffset,
+                                                              Matrix4 localToWorld, Matrix4 worldToLocal,
+                                                              Vector3 center, float radius, float fade);
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void transfer_monument_alpha([In, Out] byte[] alpha, int res, byte[] stampAlpha,
+                                                              int stampAlphaRes, Vector3 position, Vector3 size,
+                                                              Vector3 mapSize, Vector3 mapOffset,
+                                                              Matrix4 localToWorld, Matrix4 worldToLocal,
+                                                              Vector3 center, float radius, float fade);
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void transfer_monument_topology([In, Out] int[] topology, int res, short[] height,
+                                                                 int heightRes, byte[] splat, int splatRes,
+                                                                 Vector3 position, Vector3 size, Vector3 mapSize,
+                                                                 Vector3 mapOffset, Matrix4 localToWorld,
+                                                                 Matrix4 worldToLocal, Vector3 center,
+                                                                 float radius, float fade, int[] stampTopology,
+                                                                 int stampTopologyRes, int topologyMask);
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void transfer_mountain_height([In, Out] short[] height, int res, byte[] stampHeight,
+                                                               int stampHeightRes, Vector3 position, Vector3 size,
+                                                               Vector3 mapSize, Vector3 mapOffset,
+                                                               Matrix4 localToWorld, Matrix4 worldToLocal,
+                                                               Vector3 center, float fadeHeight);
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void transfer_mountain_splat([In, Out] byte[] splat, int res, byte[] stampHeight,
+                                                              int stampHeightRes, byte[] stampSplat0,
+                                                              int stampSplat0Res, Vector3 position, Vector3 size,
+                                                              Vector3 mapSize, Vector3 mapOffset,
+                                                              Matrix4 localToWorld, Matrix4 worldToLocal,
+                                                              Vector3 center, float fadeHeight, byte[] stampSplat1,
+                                                              int stampSplat1Res, uint channelMask);
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void transfer_mountain_biome([In, Out] byte[] biome, int res, byte[] stampHeight,
+                                                              int stampHeightRes, byte[] stampBiome,
+                                                              int stampBiomeRes, Vector3 position, Vector3 size,
+                                                              Vector3 mapSize, Vector3 mapOffset,
+                                                              Matrix4 localToWorld, Matrix4 worldToLocal,
+                                                              Vector3 center, float fadeHeight, uint channelMask);
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void transfer_mountain_topology([In, Out] int[] topology, int res, short[] height,
+                                                                 int heightRes, byte[] splat, int splatRes,
+                                                                 Vector3 position, Vector3 size, Vector3 mapSize,
+                                                                 Vector3 mapOffset, Matrix4 localToWorld,
+                                                                 Matrix4 worldToLocal, Vector3 center,
+                                                                 float fadeHeight, int[] stampTopology,
+                                                                 int stampTopologyRes, int topologyMask);
+
+            // ---- Textures -------------------------------------------------------------
+            // Preset data to IntPtr.Zero: on failure nothing is written, so data
+            // stays zero and the out ints must not be read. A non-zero data must be
+            // given back with free_texture (Kiln.Texture does all of this).
+
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void load_texture_from_file([MarshalAs(UnmanagedType.LPStr)] string path,
+                                                             ref IntPtr data, out int size, out int width,
+                                                             out int height, out int channels,
+                                                             [MarshalAs(UnmanagedType.I1)] bool normalMap,
+                                                             [MarshalAs(UnmanagedType.I1)] bool dither,
+                                                             [MarshalAs(UnmanagedType.I1)] bool highQuality);
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void save_texture_to_cache([MarshalAs(UnmanagedType.LPStr)] string path, IntPtr data,
+                                                            int size, int width, int height, int channels);
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void save_texture_to_cache([MarshalAs(UnmanagedType.LPStr)] string path, byte[] data,
+                                                            int size, int width, int height, int channels);
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void load_texture_from_cache([MarshalAs(UnmanagedType.LPStr)] string path,
+                                                              ref IntPtr data, out int size, out int width,
+                                                              out int height, out int channels);
+
+            [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]
+            public static extern void Water_RasterClearTile([In, Out] byte[] buffer, int offset, int stride,
+                                                            int length, int rows);
+        }
     }
 }

@@ -98,6 +98,8 @@ namespace Kiln
 
         /// <summary>Writes the texture to a cache file that <see cref="FromCache"/> reads back.</summary>
         /// <exception cref="ArgumentNullException">path is null.</exception>
+        /// <exception cref="System.IO.IOException">the file does not hold this texture whole afterwards (the
+        /// library reports no failure: a missing folder or a full disk leaves the previous file or none).</exception>
         public void SaveToCache(string path)
         {
             if (path == null) throw new ArgumentNullException("path");
@@ -106,11 +108,40 @@ namespace Kiln
             {
                 buffer.DangerousAddRef(ref added);
                 Native.save_texture_to_cache(path, buffer.DangerousGetHandle(), Size, Width, Height, Channels);
+                if (!CacheFileHolds(path, buffer.DangerousGetHandle()))
+                    throw new IOException("cannot write texture cache " + path);
             }
             finally
             {
                 if (added) buffer.DangerousRelease();
             }
+        }
+
+        // The header (width, height, channels, size; int32 little-endian) and
+        // data that save_texture_to_cache writes, byte for byte.
+        private bool CacheFileHolds(string path, IntPtr data)
+        {
+            const int HeaderBytes = 16;
+            if (!File.Exists(path) || new FileInfo(path).Length != HeaderBytes + (long)Size) return false;
+            using (var file = File.OpenRead(path))
+            {
+                var header = new byte[HeaderBytes];
+                int[] fields = { Width, Height, Channels, Size };
+                if (file.Read(header, 0, HeaderBytes) != HeaderBytes) return false;
+                for (int k = 0; k < HeaderBytes; ++k)
+                    if (header[k] != (byte)(fields[k / 4] >> (8 * (k % 4)))) return false;
+                var expected = new byte[1 << 16];
+                var actual = new byte[expected.Length];
+                for (long done = 0; done < Size; done += expected.Length)
+                {
+                    int n = (int)Math.Min(expected.Length, Size - done);
+                    Marshal.Copy(new IntPtr(data.ToInt64() + done), expected, 0, n);
+                    if (file.Read(actual, 0, n) != n) return false;
+                    for (int k = 0; k < n; ++k)
+                        if (actual[k] != expected[k]) return false;
+                }
+            }
+            return true;
         }
 
         /// <summary>A managed copy of the <see cref="Size"/> bytes of block data.</summary>

@@ -85,6 +85,8 @@ TEST(Options, RefusesWhatIsNotExactlyItsForm) {
         {"server option on a build", {"--port", "80"}, "--port is not an option of a world build"},
         {"build option on serve", {"serve", "--res", "64"}, "--res is not an option of serve"},
         {"port out of range", {"serve", "--port", "65536"}, "out of range (accepted: 0 to 65535)"},
+        {"cache below its floor", {"serve", "--cache-mb", "15"}, "out of range (accepted: 16 to 1048576)"},
+        {"cache on a build", {"--cache-mb", "64"}, "--cache-mb is not an option of a world build"},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);
@@ -109,11 +111,12 @@ TEST(Options, AcceptsBothSpellingsAndSetsTheField) {
     EXPECT_TRUE(o.world.stamps);
     EXPECT_TRUE(o.export_maps);
 
-    const Parsed s = parse({"serve", "--port=0", "--host", "0.0.0.0"});
+    const Parsed s = parse({"serve", "--port=0", "--host", "0.0.0.0", "--cache-mb", "64"});
     ASSERT_TRUE(s.result.options) << s.err;
     EXPECT_EQ(s.result.options->command, Command::serve);
     EXPECT_EQ(s.result.options->port, 0);
     EXPECT_EQ(s.result.options->host, "0.0.0.0");
+    EXPECT_EQ(s.result.options->cache_mb, 64);
 }
 
 TEST(Options, RelativeOutputFolderIsResolvedAgainstTheCurrentDirectory) {

@@ -3,95 +3,16 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <regex>
 #include <thread>
 
 #include "exports.h"
 #include "query_params.h"
+#include "viewer_process.h"
 #include "world.h"
 
-extern char** environ;
-
 namespace {
-
-// A kiln-world serve process on a free port.
-class Viewer {
-public:
-    explicit Viewer(std::vector<std::string> extra = {}) {
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("pipe");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<std::string> args = {KILN_WORLD_BINARY, "serve", "--port", "0"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, KILN_WORLD_BINARY, &actions, nullptr, argv.data(), environ) != 0)
-            throw std::runtime_error("cannot start " KILN_WORLD_BINARY);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        out_ = fdopen(out[0], "r");
-        const std::regex ready(R"(viewer at http://127\.0\.0\.1:(\d+)/)");
-        std::smatch m;
-        for (std::string line = next_line(); !line.empty(); line = next_line()) {
-            seen_ += line;
-            if (std::regex_search(line, m, ready)) {
-                port_ = std::stoi(m[1]);
-                break;
-            }
-        }
-    }
-    ~Viewer() {
-        if (pid_ > 0) stop(SIGKILL);
-        if (out_) fclose(out_);
-    }
-    int port() const { return port_; }
-    // Sends `signal`, waits, and returns the exit code (-1: killed).
-    int stop(int signal) {
-        kill(pid_, signal);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    // Everything printed, once it has ended.
-    std::string output() {
-        std::string all = seen_;
-        for (std::string line = next_line(); !line.empty(); line = next_line()) all += line;
-        return all;
-    }
-
-private:
-    std::string next_line() {
-        char line[512];
-        return out_ && fgets(line, sizeof line, out_) ? line : "";
-    }
-    pid_t pid_ = -1;
-    FILE* out_ = nullptr;
-    int port_ = -1;
-    std::string seen_;
-};
-
-WorldParams world(uint32_t seed, int res) {
-    WorldParams p;
-    p.seed = seed;
-    p.res = res;
-    return p;
-}
-
-template <typename T>
-std::string bytes_of(const std::vector<T>& v) {
-    return std::string(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(T));
-}
 
 TEST(Server, AnswersTheExactMapsOfTheWorld) {
     Viewer viewer;
@@ -99,7 +20,8 @@ TEST(Server, AnswersTheExactMapsOfTheWorld) {
     httplib::Client client("127.0.0.1", viewer.port());
     const WorldParams p = world(31, 129);  // res 2^7 + 1: no power of two needed
     const World w = build_world(p);
-    const std::string query = std::string("?") + query_of(p);
+    std::string query = "?";
+    query += query_of(p);
     struct Case {
         const char* map;
         std::string bytes;
@@ -142,6 +64,8 @@ TEST(Server, RefusesBadRequestsWithTheReason) {
         {"climbing out", "/export/..%2f..%2fetc%2fpasswd?" + good, 404, ""},
         {"unknown export", "/export/secret.txt?" + good, 404, "no file named 'secret.txt'"},
         {"alpha without stamps", "/export/alpha.raw?" + good, 404, "no file named 'alpha.raw'"},
+        {"identical repeat", "/raw/height?" + good + "&seed=1", 400, "seed: given more than once"},
+        {"encoded repeat", "/raw/height?" + good + "&se%65d=1", 400, "seed: given more than once"},
     };
     for (const Case& c : cases) {
         const auto r = client.Get(c.path);

@@ -33,14 +33,16 @@ void print_usage(std::FILE* stream) {
                  "  --host ADDR          address to listen on (default %s; any other address\n"
                  "                       exposes the viewer to other machines)\n"
                  "  --port N             TCP port, 0 to 65535 (default %d; 0 picks a free one)\n"
+                 "  --cache-mb N         MiB of worlds the viewer keeps and answers hold,\n"
+                 "                       16 to 1048576 (default %d)\n"
                  "  --version            print the tool's and library's versions\n"
                  "  --help               print this text\n"
                  "Options take '--name value' or '--name=value'.\n"
                  "\n"
                  "Accepted values (the viewer takes a res up to %d, the largest whose maps fit\n"
-                 "in its world cache):\n%s",
+                 "in its default world cache):\n%s",
                  d.world.seed, d.world.res, d.world.size, d.world.band_angle, d.world.climate_angle, d.out.c_str(),
-                 d.host.c_str(), d.port, max_res_for(kServedWorldBytes),
+                 d.host.c_str(), d.port, d.cache_mb, max_res_for(kServedWorldBytes),
                  describe_ranges(max_res_for(machine_memory().bytes)).c_str());
 }
 
@@ -58,6 +60,7 @@ constexpr OptionSpec kOptions[] = {
     {"--climate-angle", Takes::value, true, false}, {"--stamps", Takes::nothing, true, false},
     {"--out", Takes::value, true, false},           {"--export", Takes::nothing, true, false},
     {"--host", Takes::value, false, true},          {"--port", Takes::value, false, true},
+    {"--cache-mb", Takes::value, false, true},
 };
 
 const OptionSpec* find_option(std::string_view name) {
@@ -80,6 +83,7 @@ bool apply(Options& o, std::string_view name, const std::string& value, std::str
     if (name == "--band-angle") return set(w.band_angle, parse_float(value, kMinAngle, kMaxAngle, why));
     if (name == "--climate-angle") return set(w.climate_angle, parse_float(value, kMinAngle, kMaxAngle, why));
     if (name == "--port") return set(o.port, parse_int(value, 0, 65535, why));
+    if (name == "--cache-mb") return set(o.cache_mb, parse_int(value, 16, 1 << 20, why));
     if (name == "--stamps" || name == "--export") {
         (name == "--stamps" ? w.stamps : o.export_maps) = true;
         return true;

@@ -15,7 +15,8 @@ struct Options {
     std::string out = "world";  // output folder, made absolute against the current directory
     bool export_maps = false;
     std::string host = "127.0.0.1";
-    int port = 8080;  // 0: any free port
+    int port = 8080;     // 0: any free port
+    int cache_mb = 768;  // worlds and files the viewer holds, in MiB
 };
 
 struct ParsedOptions {

@@ -34,7 +34,7 @@ std::string probe_json(const World& w, int x, int z) {
 
 void add_probe_route(httplib::Server& server, const WorldAnswer& answer) {
     server.Get("/probe", [answer](const httplib::Request& req, httplib::Response& res) {
-        Query world(req.params.begin(), req.params.end());
+        Query world = query_of_target(req.target);
         Query texel;
         for (const char* name : {"x", "z"}) {
             const auto [from, to] = world.equal_range(name);

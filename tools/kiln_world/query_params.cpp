@@ -1,5 +1,7 @@
 #include "query_params.h"
 
+#include <httplib.h>
+
 #include <charconv>
 #include <string_view>
 
@@ -17,6 +19,25 @@ bool known(const std::string& name) {
 
 MemoryBudget served_world_memory() {
     return {kServedWorldBytes, "the viewer's " + std::to_string(kServedWorldBytes) + "-byte world cache"};
+}
+
+Query query_of_target(const std::string& target) {
+    Query query;
+    const size_t mark = target.find('?');
+    if (mark == std::string::npos) return query;
+    const std::string_view text = std::string_view(target).substr(mark + 1);
+    for (size_t start = 0; start <= text.size();) {
+        const size_t end = std::min(text.find('&', start), text.size());
+        const std::string_view pair = text.substr(start, end - start);
+        if (!pair.empty()) {
+            const size_t equals = std::min(pair.find('='), pair.size());
+            const std::string value(pair.substr(std::min(equals + 1, pair.size())));
+            query.emplace(httplib::detail::decode_url(std::string(pair.substr(0, equals)), true),
+                          httplib::detail::decode_url(value, true));
+        }
+        start = end + 1;
+    }
+    return query;
 }
 
 std::variant<WorldParams, std::string> params_from_query(const Query& query) {

@@ -14,6 +14,10 @@ using Query = std::multimap<std::string, std::string>;
 inline constexpr uint64_t kServedWorldBytes = uint64_t{768} << 20;
 MemoryBudget served_world_memory();
 
+// Every name=value pair of a request target's query, decoded, repeats
+// included (httplib's own parse keeps one of identical pairs).
+Query query_of_target(const std::string& target);
+
 // seed, res, size, band_angle and climate_angle are required, stamps (0 or 1)
 // is optional. Any missing, repeated, unknown, malformed or out-of-range
 // parameter gives the message for a 400 answer ("size: '0' is out of range

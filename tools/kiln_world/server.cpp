@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "exports.h"
+#include "guarded_server.h"
 #include "query_params.h"
 #include "viewer_routes.h"
 #include "web_assets.h"
@@ -20,10 +21,6 @@
 #include "world_json.h"
 
 namespace {
-
-// Recent worlds kept for the page's follow-up requests and for going back
-// and forth between seeds: a 4096 world takes about 300 MB.
-constexpr size_t kCacheBytes = kServedWorldBytes;
 
 const char* const kMaps[] = {"height", "biome", "topology", "splat"};
 
@@ -49,7 +46,9 @@ const uint8_t* map_bytes(const World& w, const std::string& name, size_t& size) 
 
 class Viewer {
 public:
-    explicit Viewer(httplib::Server& server) : cache_(kCacheBytes) {
+    // Recent worlds are kept for the page's follow-up requests and for going
+    // back and forth between seeds: a 4096 world takes about 300 MB.
+    Viewer(httplib::Server& server, size_t cache_bytes) : cache_(cache_bytes) {
         for (size_t k = 0; k < kWebAssetCount; ++k) {
             const WebAsset& a = kWebAssets[k];
             server.Get(a.path, [&a](const httplib::Request&, httplib::Response& res) {
@@ -72,7 +71,10 @@ public:
             with_world(req, res, [&](const std::shared_ptr<const CachedWorld>& w) {
                 const OutputFile* f = find_output_file(w->world, req.matches[1]);
                 if (!f) return refuse(res, 404, "no file named '" + std::string(req.matches[1]) + "'");
-                auto bytes = std::make_shared<const Bytes>(f->encode(w->world, {}));
+                // One encoding at a time: each takes about as much memory as its map.
+                std::unique_lock encoding(encode_mutex_);
+                auto bytes = cache_.hold(f->encode(w->world, {}));
+                encoding.unlock();
                 res.set_header("Content-Disposition", std::string("attachment; filename=\"") + f->name + "\"");
                 send_bytes(res, bytes, bytes->data(), bytes->size(), f->media_type);
             });
@@ -91,7 +93,7 @@ public:
 private:
     template <typename Answer>
     void with_world(const httplib::Request& req, httplib::Response& res, Answer answer) {
-        with_world(Query(req.params.begin(), req.params.end()), res, answer);
+        with_world(query_of_target(req.target), res, answer);
     }
 
     template <typename Answer>
@@ -108,11 +110,15 @@ private:
             }, &status_));
         } catch (const std::bad_alloc&) {
             refuse(res, 503, "not enough memory for this world");
+        } catch (const CacheFull& full) {
+            refuse(res, 503, std::string("busy: ") + full.what());
+            res.set_header("Retry-After", "5");
         }
     }
 
     BuildStatus status_;
     WorldCache cache_;
+    std::mutex encode_mutex_;
 };
 
 std::string url(const std::string& host, int port) {
@@ -137,14 +143,14 @@ int serve(const Options& o) {
     // process far above the cache's limit.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
 
-    httplib::Server server;
+    GuardedServer server;
     // A restarted viewer may take its port back at once, but never share it
     // with a running one (httplib's default also sets SO_REUSEPORT).
     server.set_socket_options([](int sock) {
         const int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
-    Viewer viewer(server);
+    Viewer viewer(server, static_cast<size_t>(o.cache_mb) << 20);
     errno = 0;
     const int port =
         o.port == 0 ? server.bind_to_any_port(o.host) : (server.bind_to_port(o.host, o.port) ? o.port : -1);

@@ -10,5 +10,7 @@
 //   GET /world.json?QUERY                  parameters, world and statistics
 //   GET /export/NAME?QUERY                 any file the tool writes, by name
 // QUERY: seed, res (at most 4096), size, band_angle, climate_angle, optional
-// stamps; a bad or missing one is answered 400 with the reason.
+// stamps; a bad, missing or repeated one is answered 400 with the reason.
+// The limits on requests, connections and memory are GuardedServer's and
+// the WorldCache's (o.cache_mb).
 int serve(const Options& o);

@@ -28,7 +28,7 @@ std::string entity_tag(const std::string& text) {
 void add_tile_route(httplib::Server& server, const WorldAnswer& answer) {
     server.Get(R"(/tiles/(height|biome|topology|splat)/(\d+)/(\d+)/(\d+)\.png)",
                [answer](const httplib::Request& req, httplib::Response& res) {
-                   const Query query(req.params.begin(), req.params.end());
+                   const Query query = query_of_target(req.target);
                    const auto parsed = params_from_query(query);
                    if (auto* why = std::get_if<std::string>(&parsed)) return refuse(res, 400, *why);
                    const WorldParams& p = std::get<WorldParams>(parsed);

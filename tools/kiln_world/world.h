@@ -41,6 +41,12 @@ struct World {
     }
 };
 
+// The bytes of the maps build_world(p) allocates, known before it runs.
+inline size_t world_bytes(const WorldParams& p) {
+    const size_t plane = static_cast<size_t>(p.res) * static_cast<size_t>(p.res);
+    return plane * (2 + 4 + 4 + 8 + (p.stamps ? 1 : 0));
+}
+
 // The world's low corner and extent: centred on the origin, heights from
 // -500 m (normalised 0) to +500 m (normalised 1).
 Vector3 world_position(float size);

@@ -1,6 +1,10 @@
 #include "world_cache.h"
 
+#include <string>
+
 namespace {
+
+std::string megabytes(size_t bytes) { return std::to_string((bytes + (size_t{1} << 20) - 1) >> 20) + " MiB"; }
 
 // Tells the status a build started, and that it ended however it ends.
 struct Followed {
@@ -25,33 +29,57 @@ std::shared_ptr<const CachedWorld> WorldCache::find(const WorldParams& p) {
     return nullptr;
 }
 
+template <typename T>
+std::shared_ptr<const T> WorldCache::counted(T* object, size_t bytes) {
+    *held_ += bytes;
+    return std::shared_ptr<const T>(object, [held = held_, bytes](const T* o) {
+        delete o;
+        *held -= bytes;
+    });
+}
+
+void WorldCache::make_room(size_t bytes) {
+    {
+        std::lock_guard lock(mutex_);
+        // Only a world no answer holds frees memory when dropped (copies
+        // are made under the lock, so the count is exact); a held one stays
+        // cached, or the next request for it would build a second copy.
+        for (auto it = recent_.end(); it != recent_.begin() && *held_ + bytes > max_bytes_;) {
+            --it;
+            if (it->use_count() == 1) it = recent_.erase(it);
+        }
+    }
+    const size_t held = *held_;
+    if (held > 0 && held + bytes > max_bytes_)
+        throw CacheFull("answers in flight hold " + megabytes(held) + " of the server's " + megabytes(max_bytes_) +
+                        "; the " + megabytes(bytes) + " more asked for do not fit: try again when they are done");
+}
+
 std::shared_ptr<const CachedWorld> WorldCache::get(const WorldParams& p,
                                                    const std::function<void(const CachedWorld&)>& built,
                                                    BuildStatus* status) {
     if (auto hit = find(p)) return hit;
     std::lock_guard build(build_mutex_);
     if (auto hit = find(p)) return hit;  // built while this request waited
-    auto world = std::make_shared<CachedWorld>();
+    make_room(world_bytes(p));
+    auto fresh = std::make_unique<CachedWorld>();
     {
         const Followed followed(status, p);
-        world->world = build_world(p, [status](const StepTime& t) {
+        fresh->world = build_world(p, [status](const StepTime& t) {
             if (status) status->step_done(t);
         });
-        world->statistics = world_statistics(world->world);
+        fresh->statistics = world_statistics(fresh->world);
     }
-    if (built) built(*world);
-
+    if (built) built(*fresh);
+    const size_t bytes = fresh->bytes();
+    auto world = counted(fresh.release(), bytes);
     std::lock_guard lock(mutex_);
     recent_.push_front(world);
-    size_t bytes = 0;
-    for (auto it = recent_.begin(); it != recent_.end();) {
-        bytes += (*it)->bytes();
-        if (it != recent_.begin() && bytes > max_bytes_) {
-            bytes -= (*it)->bytes();
-            it = recent_.erase(it);
-        } else {
-            ++it;
-        }
-    }
     return world;
+}
+
+std::shared_ptr<const Bytes> WorldCache::hold(Bytes bytes) {
+    const size_t size = bytes.size();
+    make_room(size);
+    return counted(new Bytes(std::move(bytes)), size);
 }

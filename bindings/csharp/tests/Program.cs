@@ -4,7 +4,8 @@
 // same calls from C++.
 //
 // usage: mono BindingTests.exe --library PATH --nm PATH --header PATH
-//            --world-maps EXE --reference EXE --work DIR
+//            --world-maps EXE --reference EXE --work DIR --mono EXE --decoy PATH
+//        mono BindingTests.exe --print-loaded-library   (the loading tests' child)
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
@@ -82,8 +83,10 @@ namespace Kiln.Tests
 
         static int Main(string[] args)
         {
+            if (args.Length == 1 && args[0] == PrintLoadedLibrary) return PrintLoaded();
             for (int k = 0; k + 1 < args.Length; k += 2) options[args[k].TrimStart('-')] = args[k + 1];
-            foreach (string name in new[] { "library", "nm", "header", "world-maps", "reference", "work" })
+            foreach (string name in new[] { "library", "nm", "header", "world-maps", "reference", "work", "mono",
+                                           "decoy" })
                 if (!options.ContainsKey(name))
                 {
                     Console.Error.WriteLine("missing --" + name);
@@ -94,6 +97,8 @@ namespace Kiln.Tests
 
             var tests = new List<KeyValuePair<string, Action>>
             {
+                Test("the library loaded is the one built, past decoys", LoadsTheLibraryItWasBuiltAgainst),
+                Test("a missing library is explained", ExplainsAMissingLibrary),
                 Test("frame queries answer as the header says", FrameQueries),
                 Test("declared entry points are exactly the library's", EntryPointsMatchSymbolTable),
                 Test("declarations match the header's types and names", DeclarationsMatchHeader),
@@ -110,6 +115,8 @@ namespace Kiln.Tests
                 Test("transfers on the world give the C++ maps", TransfersMatchCxx),
                 Test("textures load, cache and free", TextureRoundTrip),
                 Test("water interaction gives the C++ target", WaterMatchesCxx),
+                Test("bad arrays and paths are refused before the library", NativeRefusesBadArguments),
+                Test("SaveToCache fails unless the file is written whole", SaveToCacheFailsUnlessWritten),
             };
             int failed = 0;
             foreach (var test in tests)
@@ -202,9 +209,13 @@ namespace Kiln.Tests
             return array;
         }
 
+        // Every declared export: the ones taking arrays or paths are in
+        // Native.Imports, behind Native's checked methods of the same names.
         static IEnumerable<MethodInfo> NativeMethods()
         {
-            return typeof(Native).GetMethods(BindingFlags.Public | BindingFlags.Static)
+            const BindingFlags flags = BindingFlags.Public | BindingFlags.NonPublic | BindingFlags.Static;
+            Type imports = typeof(Native).GetNestedType("Imports", BindingFlags.NonPublic);
+            return typeof(Native).GetMethods(flags).Concat(imports.GetMethods(flags))
                 .Where(m => m.GetCustomAttributes(typeof(DllImportAttribute), false).Length > 0);
         }
 

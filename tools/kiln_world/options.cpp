@@ -1,6 +1,8 @@
 #include "options.h"
 
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 #include <string_view>
 #include <system_error>
 
@@ -27,7 +29,17 @@ void print_usage(std::FILE* stream) {
                  "                       (default %s; made if missing)\n"
                  "  --export             also write the exact maps (height.raw, biome.raw,\n"
                  "                       topology.raw, splat.raw), height16.png, weight PNGs\n"
-                 "                       and world.json\n"
+                 "                       and world.json, replacing the folder's previous files\n"
+                 "                       only once every new one is written\n"
+                 "  --height16 fixed|stretch  height16.png on height.r16's fixed mapping\n"
+                 "                       (default) or stretched over this world's heights\n"
+                 "  --weights planes|rgba  weight PNGs: one opaque grey picture per biome and\n"
+                 "                       splat plane (default), or four planes to an RGBA\n"
+                 "                       picture (alpha is a weight, not transparency)\n"
+                 "  --flip-rows          files start with row 0, the south edge (default:\n"
+                 "                       the north edge first, as pictures show it)\n"
+                 "  --plain              bare map pictures, without title, legend, scale bar\n"
+                 "                       and north arrow\n"
                  "Viewer options (serve):\n"
                  "  --host ADDR          address to listen on (default %s; any other address\n"
                  "                       exposes the viewer to other machines)\n"
@@ -54,6 +66,8 @@ constexpr OptionSpec kOptions[] = {
     {"--res", Takes::value, true, false},           {"--band-angle", Takes::value, true, false},
     {"--climate-angle", Takes::value, true, false}, {"--stamps", Takes::nothing, true, false},
     {"--out", Takes::value, true, false},           {"--export", Takes::nothing, true, false},
+    {"--height16", Takes::value, true, false},      {"--weights", Takes::value, true, false},
+    {"--flip-rows", Takes::nothing, true, false},   {"--plain", Takes::nothing, true, false},
     {"--host", Takes::value, false, true},          {"--port", Takes::value, false, true},
 };
 
@@ -61,6 +75,22 @@ const OptionSpec* find_option(std::string_view name) {
     for (const OptionSpec& known : kOptions)
         if (name == known.name) return &known;
     return nullptr;
+}
+
+// Sets `field` to the choice named `value`.
+template <typename T>
+bool choose(T& field, const std::string& value, std::initializer_list<std::pair<const char*, T>> choices,
+            std::string& why) {
+    std::string names;
+    for (const auto& [name, choice] : choices) {
+        if (value == name) {
+            field = choice;
+            return true;
+        }
+        names += names.empty() ? name : std::string(" or ") + name;
+    }
+    why = "'" + value + "' is not " + names;
+    return false;
 }
 
 // Applies one option; false with `why` set when its value is refused.
@@ -77,10 +107,15 @@ bool apply(Options& o, std::string_view name, const std::string& value, std::str
     if (name == "--band-angle") return set(w.band_angle, parse_float(value, kMinAngle, kMaxAngle, why));
     if (name == "--climate-angle") return set(w.climate_angle, parse_float(value, kMinAngle, kMaxAngle, why));
     if (name == "--port") return set(o.port, parse_int(value, 0, 65535, why));
-    if (name == "--stamps" || name == "--export") {
-        (name == "--stamps" ? w.stamps : o.export_maps) = true;
+    if (name == "--stamps" || name == "--export" || name == "--flip-rows" || name == "--plain") {
+        (name == "--stamps"   ? w.stamps
+         : name == "--export" ? o.export_maps
+         : name == "--plain"  ? o.files.plain
+                              : o.files.flip_rows) = true;
         return true;
     }
+    if (name == "--height16") return choose(o.files.height16, value, {{"fixed", ExportOptions::Height16::fixed}, {"stretch", ExportOptions::Height16::stretch}}, why);
+    if (name == "--weights") return choose(o.files.weights, value, {{"planes", ExportOptions::Weights::planes}, {"rgba", ExportOptions::Weights::rgba}}, why);
     if (value.empty()) {
         why = "needs a non-empty value";
         return false;

@@ -82,8 +82,9 @@ Rgb land_colour(float h) {
 Image height_picture(const World& w) {
     Image image = blank(w);
     const Shore shore{w};
-    // Light from the upper left, a little above the horizon.
-    const float lx = -0.6f, ly = 0.55f, lz = -0.6f;
+    // Light from the north-west (the upper left, north up), a little above the
+    // horizon.
+    const float lx = -0.6f, ly = 0.55f, lz = 0.6f;
     const float ll = std::sqrt(lx * lx + ly * ly + lz * lz);
     int16_t* height = const_cast<int16_t*>(w.height.data());  // get_normal only reads
     each_cell(w.res, [&](size_t i, int x, int z) {

@@ -7,9 +7,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "export_folder.h"
-#include "exports.h"
-#include "progress_line.h"
 #include "work_pool.h"
 
 namespace {
@@ -18,8 +15,16 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Encodes and writes the files side by side on the work pool; the first
-// failure stops the files not yet started and is returned.
+}  // namespace
+
+std::vector<const OutputFile*> files_to_write(const std::vector<OutputFile>& all, const World& world,
+                                              const Options& o) {
+    std::vector<const OutputFile*> files;
+    for (const OutputFile& f : all)
+        if ((f.kind == FileKind::picture || o.export_maps) && (!f.present || f.present(world))) files.push_back(&f);
+    return files;
+}
+
 std::optional<std::string> write_files(const ExportFolder& folder, const std::vector<const OutputFile*>& files,
                                        const World& world, ProgressLine& progress) {
     std::mutex failing;
@@ -51,8 +56,6 @@ std::optional<std::string> write_files(const ExportFolder& folder, const std::ve
     return failure;
 }
 
-}  // namespace
-
 int write_world(const Options& o) {
     const WorldParams& p = o.world;
     auto begun = ExportFolder::begin(o.out);
@@ -68,9 +71,7 @@ int write_world(const Options& o) {
             std::printf("%-10s %5d x %-5d %9.1f ms\n", t.name.c_str(), p.res, p.res, t.ms);
         });
         const std::vector<OutputFile> all = output_files(o.files);
-        std::vector<const OutputFile*> files;
-        for (const OutputFile& f : all)
-            if ((f.kind == FileKind::picture || o.export_maps) && (!f.present || f.present(world))) files.push_back(&f);
+        const std::vector<const OutputFile*> files = files_to_write(all, world, o);
 
         const auto start = std::chrono::steady_clock::now();
         ProgressLine progress(stdout, files.size());

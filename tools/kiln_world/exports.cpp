@@ -17,9 +17,9 @@
 static_assert(std::endian::native == std::endian::little, "the raw files are the maps' bytes as they lie in memory");
 
 const char* const kOrientation =
-    "row 0 / column 0 is the world's south-west corner, the texel at the lowest x and lowest z "
-    "(world.position_m x and z); +x runs east, along a row, column by column; +z runs north, row by row; so "
-    "row res - 1 is the north edge and column res - 1 the east edge";
+    "row 0 / column 0 is the world's south-west corner, the texel at the lowest x and lowest z (the world's "
+    "position, world.position_m); +x runs east, along a row, column by column; +z runs north, row by row; so row "
+    "res - 1 is the north edge and column res - 1 the east edge";
 
 namespace {
 

@@ -111,10 +111,15 @@ TEST(WorldFiles, AnExportReplacesThePreviousOneWhole) {
     const TempFolder dir;
     const std::string out = dir.file("world");
     ASSERT_EQ(run_tool({"--res", "24", "--seed", "1", "--export", "--out", out}).exit_code, 0);
-    const ToolRun second = run_tool({"--res", "24", "--seed", "2", "--out", out});
+    // What a killed run of an earlier version left inside: its own too.
+    write_text(out + "/.height.raw.Ab12Cd", "cut off");
+    // Named through a link, the folder it leads to is replaced.
+    fs::create_directory_symlink(out, dir.file("link"));
+    const ToolRun second = run_tool({"--res", "24", "--seed", "2", "--out", dir.file("link")});
     ASSERT_EQ(second.exit_code, 0) << second.err;
     // Only the pictures of seed 2: no raw file or world.json of seed 1 is left.
     EXPECT_EQ(snapshot(out).size(), 4u);
+    EXPECT_TRUE(fs::is_symlink(dir.file("link")));
     EXPECT_TRUE(hidden_files(dir.path()).empty());
 }
 

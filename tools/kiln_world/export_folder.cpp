@@ -40,11 +40,20 @@ void remove_stale(const fs::path& parent, const std::string& prefix) {
     }
 }
 
+// True for a file the tool writes, or the hidden temporary ".NAME.XXXXXX"
+// that earlier versions wrote each file through.
+bool ours(const std::string& name) {
+    if (is_output_name(name)) return true;
+    const size_t suffix = name.rfind('.');
+    return name.starts_with(".") && suffix != std::string::npos && name.size() - suffix == 7 &&
+           is_output_name(name.substr(1, suffix - 1));
+}
+
 // The entry of `folder` that the tool would never write, if any.
 std::optional<std::string> foreign_entry(const fs::path& folder) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error))
-        if (!entry.is_regular_file(error) || !is_output_name(entry.path().filename().string()))
+        if (!entry.is_regular_file(error) || !ours(entry.path().filename().string()))
             return entry.path().filename().string();
     if (error) return error.message();
     return std::nullopt;
@@ -80,9 +89,11 @@ ExportFolder::~ExportFolder() {
 }
 
 std::variant<std::unique_ptr<ExportFolder>, std::string> ExportFolder::begin(const std::string& target) {
-    const fs::path path = fs::path(target).lexically_normal();
-    const fs::path parent = path.parent_path();
     std::error_code error;
+    // Through symbolic links: the folder they lead to is the one replaced.
+    const fs::path path = fs::weakly_canonical(fs::path(target), error);
+    if (error) return "cannot find " + target + ": " + error.message();
+    const fs::path parent = path.parent_path();
     fs::create_directories(parent, error);
     if (error) return "cannot make folder " + parent.string() + ": " + error.message();
     if (fs::exists(fs::symlink_status(path, error))) {

@@ -92,6 +92,8 @@ class Exports(unittest.TestCase):
         tif = gdalinfo(f"{out}/height_m.tif")["bands"][0]
         self.assertAlmostEqual(tif["computedMin"], lowest, places=2)
         self.assertAlmostEqual(tif["computedMax"], highest, places=2)
+        described = gdalinfo(f"{out}/height16.png")["metadata"][""]["Description"]
+        self.assertIn("metres = sample * 1000 / 65535 - 500", described)
         for name in ("height.raw", "height.r16"):
             with self.subTest(file=name):
                 band = gdalinfo(f"{out}/{name}")["bands"][0]

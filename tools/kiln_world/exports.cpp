@@ -94,31 +94,43 @@ MapArea map_area(const PictureSpec& spec, const ExportOptions& o, const World& w
     return o.plain ? MapArea{0, 0, w.res} : framed_map_area(w.res, text_of(spec, w));
 }
 
+// A PNG's title and description: what a viewer shows as its metadata.
+std::vector<PngText> about(const World& w, const std::string& what, const std::string& description) {
+    return {{"Title", "kiln-world " + what + ", seed " + std::to_string(w.params.seed) + ", res " +
+                          std::to_string(w.res)},
+            {"Description", description}};
+}
+
 Bytes picture(const PictureSpec& spec, const ExportOptions& o, const World& w, const EncodeProgress& progress) {
     const Image map = spec.draw(w);
-    if (o.plain) return encode_png(map.width, map.height, 3, map.rgb.data(), progress, RowOrder::last_row_on_top);
+    const auto text = about(w, spec.name, "north at the top, east to the right");
+    if (o.plain)
+        return encode_png(map.width, map.height, 3, map.rgb.data(), progress, RowOrder::last_row_on_top, text);
     const Image framed = framed_picture(map, w.size.x, text_of(spec, w));
-    return encode_png(framed.width, framed.height, 3, framed.rgb.data(), progress);
+    return encode_png(framed.width, framed.height, 3, framed.rgb.data(), progress, RowOrder::first_row_on_top, text);
 }
 
 // One byte plane as an opaque grey picture.
 Bytes grey_plane(const std::vector<uint8_t>& map, int plane, const World& w, const ExportOptions& o,
-                 const EncodeProgress& progress) {
+                 const std::string& name, const std::string& description,
+                  const EncodeProgress& progress) {
     const size_t size = static_cast<size_t>(w.res) * w.res;
-    return encode_png(w.res, w.res, 1, map.data() + plane * size, progress, png_rows(o));
+    return encode_png(w.res, w.res, 1, map.data() + plane * size, progress, png_rows(o), about(w, name, description));
 }
 
 // Four byte planes of one map interleaved as RGBA pixels.
 Bytes rgba_planes(const std::vector<uint8_t>& map, int first_plane, const World& w, const ExportOptions& o,
+                  const std::string& name, const std::string& description,
                   const EncodeProgress& progress) {
     const size_t plane = static_cast<size_t>(w.res) * w.res;
     Bytes rgba(4 * plane);
     for (size_t i = 0; i < plane; ++i)
         for (int k = 0; k < 4; ++k) rgba[4 * i + k] = map[(first_plane + k) * plane + i];
-    return encode_png(w.res, w.res, 4, rgba.data(), progress, png_rows(o));
+    return encode_png(w.res, w.res, 4, rgba.data(), progress, png_rows(o), about(w, name, description));
 }
 
-Bytes height16(const World& w, const ExportOptions& o, const EncodeProgress& progress) {
+Bytes height16(const World& w, const ExportOptions& o, const std::string& name, const std::string& description,
+                  const EncodeProgress& progress) {
     std::vector<uint16_t> samples(w.height.size());
     if (o.height16 == ExportOptions::Height16::stretch) {
         const auto [lowest, highest] = std::minmax_element(w.height.begin(), w.height.end());
@@ -126,7 +138,7 @@ Bytes height16(const World& w, const ExportOptions& o, const EncodeProgress& pro
     } else {
         for (size_t i = 0; i < samples.size(); ++i) samples[i] = fixed_height_sample(w.height[i]);
     }
-    return encode_png16(w.res, w.res, samples.data(), progress, png_rows(o));
+    return encode_png16(w.res, w.res, samples.data(), progress, png_rows(o), about(w, name, description));
 }
 
 Bytes r16(const World& w, const ExportOptions& o) {
@@ -227,13 +239,18 @@ std::vector<OutputFile> output_files(const ExportOptions& o) {
             kSampleMetres, [o](const World& w) { return r16(w, o); });
 
     const bool stretch = o.height16 == ExportOptions::Height16::stretch;
-    files.push_back(
-        {"height16.png", "image/png", FileKind::exported, "PNG, 16-bit grey", "res x res, " + file_row_order(o),
-         stretch ? "stretched for this world (--height16 stretch): element = lowest + round(sample * (highest - "
-                   "lowest) / 65535), lowest and highest in world.lowest_element and world.highest_element"
-                 : "as height.r16: metres = sample * 1000 / 65535 - 500",
-         stretch ? std::nullopt : std::optional<ValueScale>(kSampleMetres),
-         [o](const World& w, const EncodeProgress& p) { return height16(w, o, p); }, nullptr});
+    const std::string height16_values =
+        stretch ? "stretched for this world (--height16 stretch): element = lowest + round(sample * (highest - "
+                  "lowest) / 65535), lowest and highest in world.lowest_element and world.highest_element"
+                : "as height.r16: metres = sample * 1000 / 65535 - 500";
+    const std::string height16_layout = "res x res, " + file_row_order(o);
+    files.push_back({"height16.png", "image/png", FileKind::exported, "PNG, 16-bit grey", height16_layout,
+                     height16_values,
+                     stretch ? std::nullopt : std::optional<ValueScale>(kSampleMetres),
+                     [o, about_it = height16_values + "; " + height16_layout](const World& w, const EncodeProgress& p) {
+                         return height16(w, o, "height16.png", about_it, p);
+                     },
+                     nullptr});
     files.push_back({"height_m.tif", "image/tiff", FileKind::exported, "GeoTIFF, 32-bit float, 1 band",
                      "res x res, " + file_row_order(o) +
                          "; the geotransform places it in world metres (x east, y = world z north)",
@@ -243,10 +260,12 @@ std::vector<OutputFile> output_files(const ExportOptions& o) {
     if (o.weights == ExportOptions::Weights::planes) {
         auto plane_file = [&](const std::string& name, const std::vector<uint8_t> World::*map, int plane,
                               const std::string& what) {
-            files.push_back({name, "image/png", FileKind::exported, "PNG, 8-bit grey, opaque",
-                             "res x res, " + file_row_order(o), what + "; " + kByteWeight, kWeightScale,
-                             [o, map, plane](const World& w, const EncodeProgress& p) {
-                                 return grey_plane(w.*map, plane, w, o, p);
+            const std::string values = what + "; " + kByteWeight, layout = "res x res, " + file_row_order(o);
+            files.push_back({name, "image/png", FileKind::exported, "PNG, 8-bit grey, opaque", layout, values,
+                             kWeightScale,
+                             [o, map, plane, name, about_it = values + "; " + layout](const World& w,
+                                                                                     const EncodeProgress& p) {
+                                 return grey_plane(w.*map, plane, w, o, name, about_it, p);
                              },
                              nullptr});
         };
@@ -264,16 +283,18 @@ std::vector<OutputFile> output_files(const ExportOptions& o) {
         } const packs[] = {{"biome_weights.png", &World::biome, 0},
                            {"splat_weights_0-3.png", &World::splat, 0},
                            {"splat_weights_4-7.png", &World::splat, 4}};
-        for (const Pack& pack : packs)
-            files.push_back({pack.name, "image/png", FileKind::exported, "PNG, 8-bit RGBA",
-                             "res x res, " + file_row_order(o) + "; R, G, B, A = planes " +
-                                 std::to_string(pack.first) + " to " + std::to_string(pack.first + 3),
-                             std::string(kByteWeight) + " in every channel; alpha is a weight, not transparency",
+        for (const Pack& pack : packs) {
+            const std::string layout = "res x res, " + file_row_order(o) + "; R, G, B, A = planes " +
+                                       std::to_string(pack.first) + " to " + std::to_string(pack.first + 3);
+            const std::string values =
+                std::string(kByteWeight) + " in every channel; alpha is a weight, not transparency";
+            files.push_back({pack.name, "image/png", FileKind::exported, "PNG, 8-bit RGBA", layout, values,
                              kWeightScale,
-                             [o, pack](const World& w, const EncodeProgress& p) {
-                                 return rgba_planes(w.*pack.map, pack.first, w, o, p);
+                             [o, pack, about_it = values + "; " + layout](const World& w, const EncodeProgress& p) {
+                                 return rgba_planes(w.*pack.map, pack.first, w, o, pack.name, about_it, p);
                              },
                              nullptr});
+        }
     }
 
     files.push_back({"world.json", "application/json", FileKind::exported, "JSON", "UTF-8 text",

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "work_pool.h"
 
@@ -84,7 +85,7 @@ void deflate_band(Band& band, const Rows& rows, size_t bpp, bool last) {
 }
 
 Bytes encode(int width, int height, int bit_depth, int colour_type, int channels, const uint8_t* samples,
-             RowOrder order, const EncodeProgress& progress) {
+             RowOrder order, const EncodeProgress& progress, const std::vector<PngText>& text) {
     const size_t bpp = static_cast<size_t>(channels) * (bit_depth / 8);
     const size_t row_bytes = bpp * width;
 
@@ -98,6 +99,12 @@ Bytes encode(int width, int height, int bit_depth, int colour_type, int channels
     ihdr[9] = static_cast<uint8_t>(colour_type);
     ihdr[10] = ihdr[11] = ihdr[12] = 0;  // deflate, adaptive filtering, no interlace
     chunk(out, "IHDR", ihdr, sizeof ihdr);
+    for (const PngText& t : text) {
+        std::string body = t.key;
+        body += '\0';
+        body += t.value;
+        chunk(out, "tEXt", reinterpret_cast<const uint8_t*>(body.data()), body.size());
+    }
 
     const Rows rows{samples, row_bytes, static_cast<size_t>(height), order};
     const size_t band_rows = std::max<size_t>(1, kBandBytes / (row_bytes + 1));
@@ -133,13 +140,14 @@ Bytes encode(int width, int height, int bit_depth, int colour_type, int channels
 }  // namespace
 
 Bytes encode_png(int width, int height, int channels, const uint8_t* samples, const EncodeProgress& progress,
-                 RowOrder order) {
+                 RowOrder order, const std::vector<PngText>& text) {
     const int colour_type = channels == 1 ? 0 : channels == 3 ? 2 : channels == 4 ? 6 : -1;
     if (colour_type < 0) throw std::invalid_argument("PNG channels must be 1, 3 or 4");
-    return encode(width, height, 8, colour_type, channels, samples, order, progress);
+    return encode(width, height, 8, colour_type, channels, samples, order, progress, text);
 }
 
-Bytes encode_png16(int width, int height, const uint16_t* samples, const EncodeProgress& progress, RowOrder order) {
+Bytes encode_png16(int width, int height, const uint16_t* samples, const EncodeProgress& progress, RowOrder order,
+                   const std::vector<PngText>& text) {
     // PNG stores 16-bit samples most significant byte first.
     const size_t count = static_cast<size_t>(width) * height;
     Bytes big_endian(2 * count);
@@ -147,5 +155,5 @@ Bytes encode_png16(int width, int height, const uint16_t* samples, const EncodeP
         big_endian[2 * i] = static_cast<uint8_t>(samples[i] >> 8);
         big_endian[2 * i + 1] = static_cast<uint8_t>(samples[i] & 0xff);
     }
-    return encode(width, height, 16, 0, 1, big_endian.data(), order, progress);
+    return encode(width, height, 16, 0, 1, big_endian.data(), order, progress, text);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 using Bytes = std::vector<uint8_t>;
@@ -13,13 +14,19 @@ using Bytes = std::vector<uint8_t>;
 // at a time.
 using EncodeProgress = std::function<void(double done)>;
 
+// A tEXt chunk: what a viewer shows as the picture's metadata (Latin-1).
+struct PngText {
+    const char* key;  // a registered keyword such as "Title" or "Description"
+    std::string value;
+};
+
 // Which buffer row becomes the picture's top line.
 enum class RowOrder { first_row_on_top, last_row_on_top };
 
 // `samples` holds width * height * channels bytes, row after row.
 // Channels: 1 grey, 3 RGB, 4 RGBA. Throws std::bad_alloc when memory runs out.
 Bytes encode_png(int width, int height, int channels, const uint8_t* samples, const EncodeProgress& progress = {},
-                 RowOrder order = RowOrder::first_row_on_top);
+                 RowOrder order = RowOrder::first_row_on_top, const std::vector<PngText>& text = {});
 // A 16-bit grey picture; `samples` holds width * height values.
 Bytes encode_png16(int width, int height, const uint16_t* samples, const EncodeProgress& progress = {},
-                   RowOrder order = RowOrder::first_row_on_top);
+                   RowOrder order = RowOrder::first_row_on_top, const std::vector<PngText>& text = {});

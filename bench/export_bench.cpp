@@ -54,4 +54,10 @@ void BM_ExportAgainstBuild(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ExportAgainstBuild)->ArgName("res")->Arg(1024)->Arg(4096)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportAgainstBuild)
+    ->ArgName("res")
+    ->Arg(1024)
+    ->Arg(4096)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);

@@ -73,8 +73,8 @@ protected:
     static void SetUpTestSuite() {
         for (int k = 0; k < 2; ++k) {
             dirs_[k] = new TempFolder;
-            std::vector<std::string> args = {"--res",  std::to_string(kRes), "--seed", std::to_string(kSeed),
-                                             "--export", "--out",            dirs_[k]->path()};
+            std::vector<std::string> args = {"--res", std::to_string(kRes), "--seed", std::to_string(kSeed), "--export",
+                                             "--out", dirs_[k]->path()};
             args.insert(args.end(), kRuns[k].options.begin(), kRuns[k].options.end());
             const ToolRun run = run_tool(args);
             ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -113,8 +113,10 @@ TEST(HeightCodes, FixedMappingSpansTheFullRangeAndIsExact) {
         const char* name;
         int16_t element;
         uint16_t sample;
-    } const cases[] = {{"normalised 0 is 0", 0, 0},          {"the water line is the middle", 16383, 32768},
-                       {"normalised 1 is 65535", 32766, 65535}, {"below 0 is clamped", -7, 0},
+    } const cases[] = {{"normalised 0 is 0", 0, 0},
+                       {"the water line is the middle", 16383, 32768},
+                       {"normalised 1 is 65535", 32766, 65535},
+                       {"below 0 is clamped", -7, 0},
                        {"above 1 is clamped", 32767, 65535}};
     for (const Case& c : cases) EXPECT_EQ(fixed_height_sample(c.element), c.sample) << c.name;
     for (int e = 0; e <= 32766; ++e)
@@ -134,8 +136,8 @@ TEST_F(Exported, HeightFilesGiveBackEveryElement) {
         for (size_t i = 0; i < kPlane; ++i) {
             const uint16_t sample = static_cast<uint16_t>(r16[2 * i] | r16[2 * i + 1] << 8);
             ASSERT_EQ(fixed_height_element(sample), expected[i]) << "height.r16 texel " << i;
-            const int16_t from_png = stretched ? height16_element(png.samples[i], *lo, *hi)
-                                               : fixed_height_element(png.samples[i]);
+            const int16_t from_png =
+                stretched ? height16_element(png.samples[i], *lo, *hi) : fixed_height_element(png.samples[i]);
             ASSERT_EQ(from_png, expected[i]) << "height16.png texel " << i << (stretched ? " stretched" : "");
         }
         if (stretched) {

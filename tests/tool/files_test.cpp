@@ -1,8 +1,8 @@
 // An output folder is replaced whole: a failed write says which file and
 // why and exits non-zero, and a failure or a kill leaves the previous
 // folder, never a mix of two worlds.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/mount.h>

@@ -86,9 +86,9 @@ TEST(Options, RefusesWhatIsNotExactlyItsForm) {
 }
 
 TEST(Options, AcceptsBothSpellingsAndSetsTheField) {
-    const Parsed p = parse({"--res=256", "--size", "2500.5", "--seed=4294967295", "--band-angle", "-12.25",
-                            "--climate-angle=.5", "--stamps", "--export", "--height16", "stretch", "--weights=rgba",
-                            "--flip-rows", "--plain"});
+    const Parsed p =
+        parse({"--res=256", "--size", "2500.5", "--seed=4294967295", "--band-angle", "-12.25", "--climate-angle=.5",
+               "--stamps", "--export", "--height16", "stretch", "--weights=rgba", "--flip-rows", "--plain"});
     ASSERT_TRUE(p.result.options) << p.err;
     const Options& o = *p.result.options;
     EXPECT_EQ(o.command, Command::build);

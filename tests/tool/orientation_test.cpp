@@ -18,8 +18,8 @@
 namespace {
 
 constexpr int kRes = 64;
-constexpr int kMark = 6;    // texels along each side of the mark
-constexpr int kSpill = 2;   // pictures shade and outline from neighbours
+constexpr int kMark = 6;   // texels along each side of the mark
+constexpr int kSpill = 2;  // pictures shade and outline from neighbours
 
 // A file read back as planes of lines of cells, each cell a run of bytes.
 struct Raster {
@@ -56,8 +56,8 @@ Raster from_raw(const std::string& name, const Bytes& file) {
     struct Layout {
         const char* name;
         int planes, cell;
-    } const layouts[] = {{"height.raw", 1, 2}, {"height.r16", 1, 2}, {"topology.raw", 1, 4},
-                         {"biome.raw", 4, 1},  {"splat.raw", 8, 1}};
+    } const layouts[] = {
+        {"height.raw", 1, 2}, {"height.r16", 1, 2}, {"topology.raw", 1, 4}, {"biome.raw", 4, 1}, {"splat.raw", 8, 1}};
     for (const Layout& l : layouts)
         if (name == l.name) return {kRes, kRes, l.planes, l.cell, file};
     ADD_FAILURE() << "no layout for " << name;
@@ -127,8 +127,8 @@ TEST(Orientation, ACornerMarkShowsInThatCornerOfEveryFile) {
                 seen = true;
                 EXPECT_TRUE(box->x0 >= expected.x0 && box->x1 <= expected.x1 && box->y0 >= expected.y0 &&
                             box->y1 <= expected.y1)
-                    << f.name << (flip ? " flipped" : "") << " plane " << plane << ": differs in x " << box->x0
-                    << ".." << box->x1 << ", line " << box->y0 << ".." << box->y1;
+                    << f.name << (flip ? " flipped" : "") << " plane " << plane << ": differs in x " << box->x0 << ".."
+                    << box->x1 << ", line " << box->y0 << ".." << box->y1;
             }
             EXPECT_TRUE(seen) << f.name << (flip ? " flipped" : "") << ": the mark does not show";
         }

@@ -59,7 +59,8 @@ TEST(Png, BandsJoinIntoOneValidZlibStream) {
     const Bytes file = encode_png(width, height, 3, rgb.data());
     Bytes zipped;
     for (size_t at = 8; at + 8 <= file.size();) {
-        const size_t length = static_cast<size_t>(file[at]) << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+        const size_t length =
+            static_cast<size_t>(file[at]) << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
         if (std::string(file.begin() + at + 4, file.begin() + at + 8) == "IDAT")
             zipped.insert(zipped.end(), file.begin() + at + 8, file.begin() + at + 8 + length);
         at += 12 + length;

@@ -1,7 +1,5 @@
 // An export's progress: one line redrawn in place on a terminal, one plain
 // line per file into a pipe or log.
-#include "progress_line.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -11,6 +9,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+
+#include "progress_line.h"
 
 namespace {
 

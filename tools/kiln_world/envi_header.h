@@ -9,8 +9,8 @@
 
 struct EnviRaster {
     std::string description;
-    int samples, lines;          // per line, lines
-    int data_type;               // ENVI code: 1 uint8, 2 int16, 3 int32, 12 uint16
+    int samples, lines;  // per line, lines
+    int data_type;       // ENVI code: 1 uint8, 2 int16, 3 int32, 12 uint16
     std::vector<std::string> band_names;
     GeoPlacement placement;
     double gain = 1.0, offset = 0.0;  // value = sample * gain + offset, for every band

@@ -126,7 +126,9 @@ std::variant<std::unique_ptr<ExportFolder>, std::string> ExportFolder::begin(con
 
 std::optional<std::string> ExportFolder::write(const std::string& name, const Bytes& bytes) const {
     const std::string path = (fs::path(temporary_) / name).string();
-    auto failure = [&](int error) { return "cannot write " + (fs::path(target_) / name).string() + ": " + reason(error); };
+    auto failure = [&](int error) {
+        return "cannot write " + (fs::path(target_) / name).string() + ": " + reason(error);
+    };
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return failure(errno);
     const uint8_t* at = bytes.data();
@@ -151,7 +153,9 @@ std::optional<std::string> ExportFolder::write(const std::string& name, const By
 }
 
 std::optional<std::string> ExportFolder::commit() {
-    auto failure = [&](int error) { return "cannot put " + temporary_ + " in place of " + target_ + ": " + reason(error); };
+    auto failure = [&](int error) {
+        return "cannot put " + temporary_ + " in place of " + target_ + ": " + reason(error);
+    };
     if (fsync(lock_) != 0) return failure(errno);
     const std::string parent = fs::path(target_).parent_path().string();
     std::error_code error;

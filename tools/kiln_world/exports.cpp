@@ -57,8 +57,8 @@ GeoPlacement placement(const World& w, bool north_up) {
 
 std::string title(const World& w, const char* map) {
     char text[160];
-    std::snprintf(text, sizeof text, "%s \xc2\xb7 seed %u \xc2\xb7 %g m \xc3\x97 %g m \xc2\xb7 res %d", map, w.params.seed,
-                  w.size.x, w.size.z, w.res);
+    std::snprintf(text, sizeof text, "%s \xc2\xb7 seed %u \xc2\xb7 %g m \xc3\x97 %g m \xc2\xb7 res %d", map,
+                  w.params.seed, w.size.x, w.size.z, w.res);
     return text;
 }
 
@@ -96,32 +96,29 @@ MapArea map_area(const PictureSpec& spec, const ExportOptions& o, const World& w
 
 // A PNG's title and description: what a viewer shows as its metadata.
 std::vector<PngText> about(const World& w, const std::string& what, const std::string& description) {
-    return {{"Title", "kiln-world " + what + ", seed " + std::to_string(w.params.seed) + ", res " +
-                          std::to_string(w.res)},
-            {"Description", description}};
+    return {
+        {"Title", "kiln-world " + what + ", seed " + std::to_string(w.params.seed) + ", res " + std::to_string(w.res)},
+        {"Description", description}};
 }
 
 Bytes picture(const PictureSpec& spec, const ExportOptions& o, const World& w, const EncodeProgress& progress) {
     const Image map = spec.draw(w);
     const auto text = about(w, spec.name, "north at the top, east to the right");
-    if (o.plain)
-        return encode_png(map.width, map.height, 3, map.rgb.data(), progress, RowOrder::last_row_on_top, text);
+    if (o.plain) return encode_png(map.width, map.height, 3, map.rgb.data(), progress, RowOrder::last_row_on_top, text);
     const Image framed = framed_picture(map, w.size.x, text_of(spec, w));
     return encode_png(framed.width, framed.height, 3, framed.rgb.data(), progress, RowOrder::first_row_on_top, text);
 }
 
 // One byte plane as an opaque grey picture.
 Bytes grey_plane(const std::vector<uint8_t>& map, int plane, const World& w, const ExportOptions& o,
-                 const std::string& name, const std::string& description,
-                  const EncodeProgress& progress) {
+                 const std::string& name, const std::string& description, const EncodeProgress& progress) {
     const size_t size = static_cast<size_t>(w.res) * w.res;
     return encode_png(w.res, w.res, 1, map.data() + plane * size, progress, png_rows(o), about(w, name, description));
 }
 
 // Four byte planes of one map interleaved as RGBA pixels.
 Bytes rgba_planes(const std::vector<uint8_t>& map, int first_plane, const World& w, const ExportOptions& o,
-                  const std::string& name, const std::string& description,
-                  const EncodeProgress& progress) {
+                  const std::string& name, const std::string& description, const EncodeProgress& progress) {
     const size_t plane = static_cast<size_t>(w.res) * w.res;
     Bytes rgba(4 * plane);
     for (size_t i = 0; i < plane; ++i)
@@ -130,7 +127,7 @@ Bytes rgba_planes(const std::vector<uint8_t>& map, int first_plane, const World&
 }
 
 Bytes height16(const World& w, const ExportOptions& o, const std::string& name, const std::string& description,
-                  const EncodeProgress& progress) {
+               const EncodeProgress& progress) {
     std::vector<uint16_t> samples(w.height.size());
     if (o.height16 == ExportOptions::Height16::stretch) {
         const auto [lowest, highest] = std::minmax_element(w.height.begin(), w.height.end());
@@ -153,7 +150,8 @@ Bytes height_tif(const World& w, const ExportOptions& o) {
     for (size_t line = 0; line < res; ++line) {
         const size_t row = north_first(o) ? res - 1 - line : line;
         for (size_t x = 0; x < res; ++x)
-            metres[line * res + x] = w.position.y + static_cast<float>(w.height[row * res + x]) * kHeightScale * w.size.y;
+            metres[line * res + x] =
+                w.position.y + static_cast<float>(w.height[row * res + x]) * kHeightScale * w.size.y;
     }
     return encode_geotiff(w.res, w.res, metres.data(), placement(w, north_first(o)),
                           "kiln-world local metres: x east, y = world z north");
@@ -178,16 +176,15 @@ void add_raw(std::vector<OutputFile>& files, const ExportOptions& o, const std::
     files.push_back({name, "application/octet-stream", FileKind::exported, "raw, ENVI header in " + name + ".hdr",
                      layout, values, scale, [bytes](const World& w, const EncodeProgress&) { return bytes(w); },
                      present});
-    files.push_back(
-        {name + ".hdr", "text/plain", FileKind::exported, "ENVI header", "text",
-         "describes " + name + " for GDAL, QGIS and ENVI", std::nullopt,
-         [o, name, data_type, bands, scale](const World& w, const EncodeProgress&) {
-             const ValueScale s = scale.value_or(ValueScale{1.0, 0.0, ""});
-             return text_bytes(envi_header({"kiln-world " + name + ", seed " + std::to_string(w.params.seed), w.res,
-                                            w.res, data_type, bands, placement(w, north_first(o)), s.scale,
-                                            s.offset}));
-         },
-         present});
+    files.push_back({name + ".hdr", "text/plain", FileKind::exported, "ENVI header", "text",
+                     "describes " + name + " for GDAL, QGIS and ENVI", std::nullopt,
+                     [o, name, data_type, bands, scale](const World& w, const EncodeProgress&) {
+                         const ValueScale s = scale.value_or(ValueScale{1.0, 0.0, ""});
+                         return text_bytes(
+                             envi_header({"kiln-world " + name + ", seed " + std::to_string(w.params.seed), w.res,
+                                          w.res, data_type, bands, placement(w, north_first(o)), s.scale, s.offset}));
+                     },
+                     present});
 }
 
 std::vector<std::string> names_of(const LegendEntry* entries, size_t count) {
@@ -216,8 +213,7 @@ std::vector<OutputFile> output_files(const ExportOptions& o) {
                          nullptr, [&spec, o](const World& w) { return map_area(spec, o, w); }});
 
     add_raw(files, o, "height.raw", kEnviInt16, {"height"}, row_layout(o, "int16 little-endian"),
-            "metres = element * 1000 / 32766 - 500 (normalised = element / 32766, 0.5 the water line)",
-            kElementMetres,
+            "metres = element * 1000 / 32766 - 500 (normalised = element / 32766, 0.5 the water line)", kElementMetres,
             [o](const World& w) { return plane_rows(w.height, w.res, north_first(o)); });
     add_raw(files, o, "biome.raw", kEnviUint8, names_of(kBiomeLegend, 4),
             "4 planes one after the other (arid, temperate, tundra, arctic), each " + row_layout(o, "bytes"),
@@ -245,29 +241,27 @@ std::vector<OutputFile> output_files(const ExportOptions& o) {
                 : "as height.r16: metres = sample * 1000 / 65535 - 500";
     const std::string height16_layout = "res x res, " + file_row_order(o);
     files.push_back({"height16.png", "image/png", FileKind::exported, "PNG, 16-bit grey", height16_layout,
-                     height16_values,
-                     stretch ? std::nullopt : std::optional<ValueScale>(kSampleMetres),
+                     height16_values, stretch ? std::nullopt : std::optional<ValueScale>(kSampleMetres),
                      [o, about_it = height16_values + "; " + height16_layout](const World& w, const EncodeProgress& p) {
                          return height16(w, o, "height16.png", about_it, p);
                      },
                      nullptr});
-    files.push_back({"height_m.tif", "image/tiff", FileKind::exported, "GeoTIFF, 32-bit float, 1 band",
-                     "res x res, " + file_row_order(o) +
-                         "; the geotransform places it in world metres (x east, y = world z north)",
-                     "height in metres (sea level 0 m)", ValueScale{1.0, 0.0, "m"},
-                     [o](const World& w, const EncodeProgress&) { return height_tif(w, o); }, nullptr});
+    files.push_back(
+        {"height_m.tif", "image/tiff", FileKind::exported, "GeoTIFF, 32-bit float, 1 band",
+         "res x res, " + file_row_order(o) + "; the geotransform places it in world metres (x east, y = world z north)",
+         "height in metres (sea level 0 m)", ValueScale{1.0, 0.0, "m"},
+         [o](const World& w, const EncodeProgress&) { return height_tif(w, o); }, nullptr});
 
     if (o.weights == ExportOptions::Weights::planes) {
         auto plane_file = [&](const std::string& name, const std::vector<uint8_t> World::*map, int plane,
                               const std::string& what) {
             const std::string values = what + "; " + kByteWeight, layout = "res x res, " + file_row_order(o);
-            files.push_back({name, "image/png", FileKind::exported, "PNG, 8-bit grey, opaque", layout, values,
-                             kWeightScale,
-                             [o, map, plane, name, about_it = values + "; " + layout](const World& w,
-                                                                                     const EncodeProgress& p) {
-                                 return grey_plane(w.*map, plane, w, o, name, about_it, p);
-                             },
-                             nullptr});
+            files.push_back(
+                {name, "image/png", FileKind::exported, "PNG, 8-bit grey, opaque", layout, values, kWeightScale,
+                 [o, map, plane, name, about_it = values + "; " + layout](const World& w, const EncodeProgress& p) {
+                     return grey_plane(w.*map, plane, w, o, name, about_it, p);
+                 },
+                 nullptr});
         };
         for (int k = 0; k < 4; ++k)
             plane_file("biome_" + std::to_string(k) + "_" + kBiomeLegend[k].label + ".png", &World::biome, k,
@@ -297,12 +291,11 @@ std::vector<OutputFile> output_files(const ExportOptions& o) {
         }
     }
 
-    files.push_back({"world.json", "application/json", FileKind::exported, "JSON", "UTF-8 text",
-                     "parameters, world, orientation, statistics, files, legends", std::nullopt,
-                     [o](const World& w, const EncodeProgress&) {
-                         return text_bytes(world_json(w, world_statistics(w), o));
-                     },
-                     nullptr});
+    files.push_back(
+        {"world.json", "application/json", FileKind::exported, "JSON", "UTF-8 text",
+         "parameters, world, orientation, statistics, files, legends", std::nullopt,
+         [o](const World& w, const EncodeProgress&) { return text_bytes(world_json(w, world_statistics(w), o)); },
+         nullptr});
     return files;
 }
 

@@ -12,7 +12,8 @@
 asm(".section .rodata\n"
     ".balign 16\n"
     "kiln_font_start:\n"
-    ".incbin \"" KILN_FONT_FILE "\"\n"
+    ".incbin \"" KILN_FONT_FILE
+    "\"\n"
     "kiln_font_end:\n"
     ".previous\n");
 extern "C" const unsigned char kiln_font_start[];

@@ -76,8 +76,7 @@ Bytes encode_geotiff(int width, int height, const float* lines, const GeoPlaceme
         TIFFSetField(tif, TIFFTAG_GEOTIEPOINTS, 6, tie);
     } else {
         // South up cannot be said with a pixel size: the full transform.
-        const double m[16] = {at.step_x, 0, 0, at.origin_x, 0, at.step_y, 0, at.origin_y,
-                              0,         0, 0, 0,           0, 0,         0, 1};
+        const double m[16] = {at.step_x, 0, 0, at.origin_x, 0, at.step_y, 0, at.origin_y, 0, 0, 0, 0, 0, 0, 0, 1};
         TIFFSetField(tif, TIFFTAG_GEOTRANSMATRIX, 16, m);
     }
     GTIF* keys = GTIFNew(tif);
@@ -94,7 +93,8 @@ Bytes encode_geotiff(int width, int height, const float* lines, const GeoPlaceme
     for (uint32_t row = 0; ok && row < static_cast<uint32_t>(height); row += rows_per_strip) {
         const uint32_t rows = std::min<uint32_t>(rows_per_strip, height - row);
         const size_t bytes = sizeof(float) * static_cast<size_t>(width) * rows;
-        ok = TIFFWriteEncodedStrip(tif, row / rows_per_strip, const_cast<float*>(lines) + static_cast<size_t>(row) * width,
+        ok = TIFFWriteEncodedStrip(tif, row / rows_per_strip,
+                                   const_cast<float*>(lines) + static_cast<size_t>(row) * width,
                                    static_cast<tmsize_t>(bytes)) >= 0;
     }
     ok = TIFFWriteDirectory(tif) && ok;

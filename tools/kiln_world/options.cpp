@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <initializer_list>
-#include <utility>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "kiln_native.h"
 #include "version.h"
@@ -114,8 +114,12 @@ bool apply(Options& o, std::string_view name, const std::string& value, std::str
                               : o.files.flip_rows) = true;
         return true;
     }
-    if (name == "--height16") return choose(o.files.height16, value, {{"fixed", ExportOptions::Height16::fixed}, {"stretch", ExportOptions::Height16::stretch}}, why);
-    if (name == "--weights") return choose(o.files.weights, value, {{"planes", ExportOptions::Weights::planes}, {"rgba", ExportOptions::Weights::rgba}}, why);
+    if (name == "--height16")
+        return choose(o.files.height16, value,
+                      {{"fixed", ExportOptions::Height16::fixed}, {"stretch", ExportOptions::Height16::stretch}}, why);
+    if (name == "--weights")
+        return choose(o.files.weights, value,
+                      {{"planes", ExportOptions::Weights::planes}, {"rgba", ExportOptions::Weights::rgba}}, why);
     if (value.empty()) {
         why = "needs a non-empty value";
         return false;

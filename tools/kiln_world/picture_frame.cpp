@@ -69,8 +69,10 @@ double scale_bar_metres(float size_m) {
 
 std::string distance_label(double metres) {
     char text[32];
-    if (metres >= 1000) std::snprintf(text, sizeof text, "%g km", metres / 1000);
-    else std::snprintf(text, sizeof text, "%g m", metres);
+    if (metres >= 1000)
+        std::snprintf(text, sizeof text, "%g km", metres / 1000);
+    else
+        std::snprintf(text, sizeof text, "%g m", metres);
     return text;
 }
 

@@ -62,7 +62,8 @@ std::string world_json(const World& w, const Statistics& s, const ExportOptions&
         .field("highest_m", s.highest_m)
         .field("lowest_element", static_cast<int>(s.lowest))
         .field("highest_element", static_cast<int>(s.highest))
-        .field("texels", "texel (x, z) covers world x from position_m[0] + x * texel_m and z from position_m[2] + z * texel_m")
+        .field("texels",
+               "texel (x, z) covers world x from position_m[0] + x * texel_m and z from position_m[2] + z * texel_m")
         .end_object();
 
     j.key("orientation")
@@ -110,7 +111,12 @@ std::string world_json(const World& w, const Statistics& s, const ExportOptions&
         if (f.scale) j.field("scale", f.scale->scale).field("offset", f.scale->offset).field("unit", f.scale->unit);
         if (f.map_area) {
             const MapArea a = f.map_area(w);
-            j.key("map_area").begin_object().field("left", a.left).field("top", a.top).field("size", a.size).end_object();
+            j.key("map_area")
+                .begin_object()
+                .field("left", a.left)
+                .field("top", a.top)
+                .field("size", a.size)
+                .end_object();
         }
         j.end_object();
     }

@@ -85,8 +85,7 @@ int write_world(const Options& o) {
             std::fprintf(stderr, "kiln-world: %s\n", why->c_str());
             return 1;
         }
-        std::printf("wrote %zu files into %s in %.2f s\n", files.size(), folder.target().c_str(),
-                    seconds_since(start));
+        std::printf("wrote %zu files into %s in %.2f s\n", files.size(), folder.target().c_str(), seconds_since(start));
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "kiln-world: not enough memory for a world of res %d (about %.1f GB of maps)\n", p.res,
                      19.0 * p.res * p.res / 1e9);

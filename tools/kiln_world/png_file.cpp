@@ -34,9 +34,10 @@ constexpr size_t kMaxChunk = size_t{1} << 30;
 // its own; a band starts with an empty dictionary, which costs well under a
 // percent of size at this length.
 constexpr size_t kBandBytes = size_t{1} << 21;
-// zlib's level 2: within a few percent of the default's size on these maps
-// at a third of its time.
-constexpr int kLevel = 2;
+// zlib's level 4, the fastest with lazy matching: on 4096 pictures 7 to 19 %
+// larger than the default level 6 for three quarters of its CPU time (levels
+// 1 to 3 save little more time and grow the files by up to 80 %).
+constexpr int kLevel = 4;
 
 struct Rows {
     const uint8_t* samples;

@@ -83,10 +83,10 @@ void scale_bar(Image& image, const Layout& l, float size_m) {
     for (int k = 0; k < 4; ++k)
         fill(image, x0 + length * k / 4, y0, x0 + length * (k + 1) / 4, y0 + thick, k % 2 ? kPaper : kInk);
     outline(image, x0, y0, x0 + length, y0 + thick, kInk);
-    const int baseline = y0 + thick + text_ascent(l.px) + l.pad / 3;
-    draw_text(image, x0, baseline, "0", l.px, kInk);
-    const std::string label = distance_label(metres);
-    draw_text(image, x0 + length - text_width(label, l.px), baseline, label, l.px, kInk);
+    // "0" under the bar's start, its length beside its end: short bars stay legible.
+    draw_text(image, x0, y0 + thick + text_ascent(l.px) + l.pad / 3, "0", l.px, kInk);
+    draw_text(image, x0 + length + l.pad / 2, y0 + (thick + text_ascent(l.px)) / 2, distance_label(metres), l.px,
+              kInk);
 }
 
 // An arrow pointing up the picture, with an N above it.

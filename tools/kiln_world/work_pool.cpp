@@ -1,5 +1,8 @@
 #include "work_pool.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -24,11 +27,17 @@ struct Job {
     size_t index;
 };
 
+// The CPUs this process may run on (its affinity mask, as the library counts).
+int cpus() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
 class Pool {
 public:
     Pool() {
-        const unsigned n = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned k = 0; k < n; ++k) workers_.emplace_back([this] { work(); });
+        for (int k = 0; k < cpus(); ++k) workers_.emplace_back([this] { work(); });
     }
     ~Pool() {
         {

@@ -1,6 +1,6 @@
-// One pool of worker threads for everything the tool encodes: the files of
-// an export run side by side, and a big picture's deflate bands inside them,
-// without starting threads per file.
+// One pool of worker threads, one per CPU the process may use, for everything
+// the tool encodes: the files of an export run side by side, and a big
+// picture's deflate bands inside them, without starting threads per file.
 #pragma once
 
 #include <cstddef>

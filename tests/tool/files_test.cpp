@@ -82,6 +82,7 @@ TEST(WorldFiles, RefusedFoldersStopBeforeTheBuild) {
         std::string message;
     } const cases[] = {
         {"a device", "/dev/full", "kiln-world: /dev/full is not a folder"},
+        {"the root", "/", "kiln-world: / cannot be replaced"},
         {"below a file", dir.file("plain/world"), "kiln-world: cannot make folder " + dir.file("plain")},
         {"a folder of other files", dir.file("notes"),
          "kiln-world: " + dir.file("notes") + " holds mine.txt, which kiln-world did not write"},
@@ -121,6 +122,12 @@ TEST(WorldFiles, AnExportReplacesThePreviousOneWhole) {
     EXPECT_EQ(snapshot(out).size(), 4u);
     EXPECT_TRUE(fs::is_symlink(dir.file("link")));
     EXPECT_TRUE(hidden_files(dir.path()).empty());
+    // A trailing slash names the same folder.
+    const ToolRun third = run_tool({"--res", "24", "--seed", "3", "--export", "--out", out + "/"});
+    ASSERT_EQ(third.exit_code, 0) << third.err;
+    EXPECT_GT(snapshot(out).size(), 4u);
+    EXPECT_TRUE(hidden_files(dir.path()).empty());
+    EXPECT_TRUE(hidden_files(out).empty());
 }
 
 TEST(WorldFiles, FullDiskMidwayKeepsThePreviousExport) {

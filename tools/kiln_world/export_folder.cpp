@@ -91,8 +91,10 @@ ExportFolder::~ExportFolder() {
 std::variant<std::unique_ptr<ExportFolder>, std::string> ExportFolder::begin(const std::string& target) {
     std::error_code error;
     // Through symbolic links: the folder they lead to is the one replaced.
-    const fs::path path = fs::weakly_canonical(fs::path(target), error);
+    fs::path path = fs::weakly_canonical(fs::path(target), error);
     if (error) return "cannot find " + target + ": " + error.message();
+    if (!path.has_filename()) path = path.parent_path();  // "world/" is "world"
+    if (!path.has_filename()) return target + " cannot be replaced: choose a folder below it";
     const fs::path parent = path.parent_path();
     fs::create_directories(parent, error);
     if (error) return "cannot make folder " + parent.string() + ": " + error.message();

@@ -1,20 +1,14 @@
 #include "exports.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdio>
-#include <cstring>
 
 #include "envi_header.h"
-#include "geotiff_file.h"
 #include "height_codes.h"
 #include "legends.h"
-#include "picture_frame.h"
-#include "pictures.h"
+#include "map_files.h"
+#include "picture_files.h"
 #include "statistics.h"
 #include "world_json.h"
-
-static_assert(std::endian::native == std::endian::little, "the raw files are the maps' bytes as they lie in memory");
 
 const char* const kOrientation =
     "row 0 / column 0 is the world's south-west corner, the texel at the lowest x and lowest z (the world's "
@@ -23,139 +17,8 @@ const char* const kOrientation =
 
 namespace {
 
-constexpr float kHeightScale = 3.0519441e-5f;  // the library's reading of one height element
-
 // File names of the splat planes (legends.h has their labels).
 constexpr const char* kSplatPlaneNames[] = {"plane0", "snow", "sand", "slope", "grass", "forest", "stone", "plane7"};
-
-bool north_first(const ExportOptions& o) { return !o.flip_rows; }
-
-// The map's planes with their rows in file order.
-template <typename T>
-Bytes plane_rows(const std::vector<T>& map, int res, bool reversed) {
-    Bytes out(map.size() * sizeof(T));
-    const size_t row = static_cast<size_t>(res) * sizeof(T);
-    const size_t rows = res == 0 ? 0 : out.size() / row;
-    const auto* in = reinterpret_cast<const uint8_t*>(map.data());
-    for (size_t r = 0; r < rows; ++r) {
-        const size_t plane_first = r / res * res, within = r % res;
-        const size_t from = reversed ? plane_first + (res - 1 - within) : r;
-        std::memcpy(out.data() + r * row, in + from * row, row);
-    }
-    return out;
-}
-
-RowOrder png_rows(const ExportOptions& o) {
-    return north_first(o) ? RowOrder::last_row_on_top : RowOrder::first_row_on_top;
-}
-
-GeoPlacement placement(const World& w, bool north_up) {
-    const double texel_x = static_cast<double>(w.size.x) / w.res, texel_z = static_cast<double>(w.size.z) / w.res;
-    if (north_up) return {w.position.x, static_cast<double>(w.position.z) + w.size.z, texel_x, -texel_z};
-    return {w.position.x, w.position.z, texel_x, texel_z};
-}
-
-std::string title(const World& w, const char* map) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%s \xc2\xb7 seed %u \xc2\xb7 %g m \xc3\x97 %g m \xc2\xb7 res %d", map,
-                  w.params.seed, w.size.x, w.size.z, w.res);
-    return text;
-}
-
-std::vector<LegendSwatch> sea_swatches() {
-    return {{"shallow sea", kShallowSea}, {"deep sea", kDeepSea}, {"coastline", kCoastline}};
-}
-
-template <typename Entries>
-std::vector<LegendSwatch> swatches(const Entries& entries, std::vector<LegendSwatch> tail) {
-    std::vector<LegendSwatch> out;
-    for (const auto& e : entries) out.push_back({e.label, e.colour});
-    out.insert(out.end(), tail.begin(), tail.end());
-    return out;
-}
-
-struct PictureSpec {
-    const char* name;
-    const char* map;
-    Image (*draw)(const World&);
-    std::vector<LegendSwatch> (*legend)();
-};
-
-const PictureSpec kPictures[] = {
-    {"height.png", "height", height_picture, [] { return swatches(kHeightLegend, sea_swatches()); }},
-    {"biome.png", "biome", biome_picture, [] { return swatches(kBiomeLegend, sea_swatches()); }},
-    {"topology.png", "topology", topology_picture, [] { return swatches(kTopologyLegend, {}); }},
-    {"splat.png", "splat", splat_picture, [] { return swatches(kSplatLegend, sea_swatches()); }},
-};
-
-PictureText text_of(const PictureSpec& spec, const World& w) { return {title(w, spec.map), spec.legend()}; }
-
-MapArea map_area(const PictureSpec& spec, const ExportOptions& o, const World& w) {
-    return o.plain ? MapArea{0, 0, w.res} : framed_map_area(w.res, text_of(spec, w));
-}
-
-// A PNG's title and description: what a viewer shows as its metadata.
-std::vector<PngText> about(const World& w, const std::string& what, const std::string& description) {
-    return {
-        {"Title", "kiln-world " + what + ", seed " + std::to_string(w.params.seed) + ", res " + std::to_string(w.res)},
-        {"Description", description}};
-}
-
-Bytes picture(const PictureSpec& spec, const ExportOptions& o, const World& w, const EncodeProgress& progress) {
-    const Image map = spec.draw(w);
-    const auto text = about(w, spec.name, "north at the top, east to the right");
-    if (o.plain) return encode_png(map.width, map.height, 3, map.rgb.data(), progress, RowOrder::last_row_on_top, text);
-    const Image framed = framed_picture(map, w.size.x, text_of(spec, w));
-    return encode_png(framed.width, framed.height, 3, framed.rgb.data(), progress, RowOrder::first_row_on_top, text);
-}
-
-// One byte plane as an opaque grey picture.
-Bytes grey_plane(const std::vector<uint8_t>& map, int plane, const World& w, const ExportOptions& o,
-                 const std::string& name, const std::string& description, const EncodeProgress& progress) {
-    const size_t size = static_cast<size_t>(w.res) * w.res;
-    return encode_png(w.res, w.res, 1, map.data() + plane * size, progress, png_rows(o), about(w, name, description));
-}
-
-// Four byte planes of one map interleaved as RGBA pixels.
-Bytes rgba_planes(const std::vector<uint8_t>& map, int first_plane, const World& w, const ExportOptions& o,
-                  const std::string& name, const std::string& description, const EncodeProgress& progress) {
-    const size_t plane = static_cast<size_t>(w.res) * w.res;
-    Bytes rgba(4 * plane);
-    for (size_t i = 0; i < plane; ++i)
-        for (int k = 0; k < 4; ++k) rgba[4 * i + k] = map[(first_plane + k) * plane + i];
-    return encode_png(w.res, w.res, 4, rgba.data(), progress, png_rows(o), about(w, name, description));
-}
-
-Bytes height16(const World& w, const ExportOptions& o, const std::string& name, const std::string& description,
-               const EncodeProgress& progress) {
-    std::vector<uint16_t> samples(w.height.size());
-    if (o.height16 == ExportOptions::Height16::stretch) {
-        const auto [lowest, highest] = std::minmax_element(w.height.begin(), w.height.end());
-        for (size_t i = 0; i < samples.size(); ++i) samples[i] = height16_sample(w.height[i], *lowest, *highest);
-    } else {
-        for (size_t i = 0; i < samples.size(); ++i) samples[i] = fixed_height_sample(w.height[i]);
-    }
-    return encode_png16(w.res, w.res, samples.data(), progress, png_rows(o), about(w, name, description));
-}
-
-Bytes r16(const World& w, const ExportOptions& o) {
-    std::vector<uint16_t> samples(w.height.size());
-    for (size_t i = 0; i < samples.size(); ++i) samples[i] = fixed_height_sample(w.height[i]);
-    return plane_rows(samples, w.res, north_first(o));
-}
-
-Bytes height_tif(const World& w, const ExportOptions& o) {
-    const size_t res = static_cast<size_t>(w.res);
-    std::vector<float> metres(w.height.size());
-    for (size_t line = 0; line < res; ++line) {
-        const size_t row = north_first(o) ? res - 1 - line : line;
-        for (size_t x = 0; x < res; ++x)
-            metres[line * res + x] =
-                w.position.y + static_cast<float>(w.height[row * res + x]) * kHeightScale * w.size.y;
-    }
-    return encode_geotiff(w.res, w.res, metres.data(), placement(w, north_first(o)),
-                          "kiln-world local metres: x east, y = world z north");
-}
 
 Bytes text_bytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
@@ -203,14 +66,14 @@ std::string file_row_order(const ExportOptions& o) {
 
 std::vector<OutputFile> output_files(const ExportOptions& o) {
     std::vector<OutputFile> files;
-    for (const PictureSpec& spec : kPictures)
-        files.push_back({spec.name, "image/png", FileKind::picture, "PNG, 8-bit RGB",
+    for (int k = 0; k < kPictureCount; ++k)
+        files.push_back({picture_name(k), "image/png", FileKind::picture, "PNG, 8-bit RGB",
                          o.plain ? "res x res, north at the top"
                                  : "the map north up inside a frame with title, legend, scale bar and north arrow; "
                                    "world.json's map_area gives where",
                          "colours for people; see legends", std::nullopt,
-                         [&spec, o](const World& w, const EncodeProgress& p) { return picture(spec, o, w, p); },
-                         nullptr, [&spec, o](const World& w) { return map_area(spec, o, w); }});
+                         [k, o](const World& w, const EncodeProgress& p) { return encode_picture(k, o, w, p); },
+                         nullptr, [k, o](const World& w) { return picture_map_area(k, o, w); }});
 
     add_raw(files, o, "height.raw", kEnviInt16, {"height"}, row_layout(o, "int16 little-endian"),
             "metres = element * 1000 / 32766 - 500 (normalised = element / 32766, 0.5 the water line)", kElementMetres,

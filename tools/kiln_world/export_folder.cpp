@@ -104,9 +104,10 @@ std::variant<std::unique_ptr<ExportFolder>, std::string> ExportFolder::begin(con
             return target + " holds " + *name +
                    ", which kiln-world did not write: it replaces only its own folders; choose another --out";
     }
-    remove_stale(parent, temporary_prefix(target));
+    const std::string prefix = temporary_prefix(path.string());
+    remove_stale(parent, prefix);
 
-    std::string pattern = (parent / (temporary_prefix(target) + "XXXXXX")).string();
+    std::string pattern = (parent / (prefix + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (!mkdtemp(name.data())) return "cannot write into " + parent.string() + ": " + reason(errno);

@@ -29,31 +29,31 @@ std::vector<LegendSwatch> swatches(const Entries& entries, std::vector<LegendSwa
     return out;
 }
 
-struct PictureSpec {
+struct PictureKind {
     const char* name;
     const char* map;
     Image (*draw)(const World&);
     std::vector<LegendSwatch> (*legend)();
 };
 
-const PictureSpec kPictures[] = {
+const PictureKind kPictures[] = {
     {"height.png", "height", height_picture, [] { return swatches(kHeightLegend, sea_swatches()); }},
     {"biome.png", "biome", biome_picture, [] { return swatches(kBiomeLegend, sea_swatches()); }},
     {"topology.png", "topology", topology_picture, [] { return swatches(kTopologyLegend, {}); }},
     {"splat.png", "splat", splat_picture, [] { return swatches(kSplatLegend, sea_swatches()); }},
 };
 
-PictureText text_of(const PictureSpec& spec, const World& w) { return {title(w, spec.map), spec.legend()}; }
+PictureText text_of(const PictureKind& kind, const World& w) { return {title(w, kind.map), kind.legend()}; }
 
-MapArea map_area(const PictureSpec& spec, const ExportOptions& o, const World& w) {
-    return o.plain ? MapArea{0, 0, w.res} : framed_map_area(w.res, text_of(spec, w));
+MapArea map_area(const PictureKind& kind, const ExportOptions& o, const World& w) {
+    return o.plain ? MapArea{0, 0, w.res} : framed_map_area(w.res, text_of(kind, w));
 }
 
-Bytes picture(const PictureSpec& spec, const ExportOptions& o, const World& w, const EncodeProgress& progress) {
-    const Image map = spec.draw(w);
-    const auto text = png_about(w, spec.name, "north at the top, east to the right");
+Bytes picture(const PictureKind& kind, const ExportOptions& o, const World& w, const EncodeProgress& progress) {
+    const Image map = kind.draw(w);
+    const auto text = png_about(w, kind.name, "north at the top, east to the right");
     if (o.plain) return encode_png(map.width, map.height, 3, map.rgb.data(), progress, RowOrder::last_row_on_top, text);
-    const Image framed = framed_picture(map, w.size.x, text_of(spec, w));
+    const Image framed = framed_picture(map, w.size.x, text_of(kind, w));
     return encode_png(framed.width, framed.height, 3, framed.rgb.data(), progress, RowOrder::first_row_on_top, text);
 }
 

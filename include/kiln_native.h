@@ -10,6 +10,11 @@
 //
 // Maps are square and row-major: element (x, z) of a map of resolution `res` is
 // z * res + x, and plane k of a multi-plane map starts at k * res * res.
+// Row 0 / column 0 is the world's south-west corner, the texel at the lowest x
+// and lowest z (the world's `position`); +x runs east, along a row, column by
+// column; +z runs north, row by row; so row res - 1 is the north edge and
+// column res - 1 the east edge. The texture loader reads images bottom row
+// first, so a picture drawn north up loads with its south edge as row 0.
 //   height map    int16, 1 plane; value / 32766 is the normalised height and
 //                 0.5 is the water line
 //   biome map     uint8, 4 planes: arid, temperate, tundra, arctic (255 = 1.0)

@@ -1,15 +1,21 @@
-// Files appear whole or not at all, and a failed write says which file and
-// why, exits non-zero and leaves no partial file behind.
+// An output folder is replaced whole: a failed write says which file and
+// why and exits non-zero, and a failure or a kill leaves the previous
+// folder, never a mix of two worlds.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 
-#include "atomic_file.h"
 #include "tool_process.h"
 
 namespace fs = std::filesystem;
@@ -58,43 +64,28 @@ private:
     std::string why_;
 };
 
-TEST(AtomicFile, ReplacesWholeOrSaysWhy) {
-    const TempFolder dir;
-    const std::string target = dir.file("map.raw");
-    write_text(target, "old");
-    ASSERT_FALSE(write_file_atomically(target, "newer", 5));
-    EXPECT_EQ(read_text(target), "newer");
-    EXPECT_TRUE(hidden_files(dir.path()).empty());
-
-    const std::string missing = dir.file("no/such/folder/map.raw");
-    const auto why = write_file_atomically(missing, "x", 1);
-    ASSERT_TRUE(why);
-    EXPECT_EQ(*why, "cannot write " + missing + ": No such file or directory");
-}
-
-TEST(AtomicFile, FullDiskKeepsThePreviousFile) {
-    SmallDisk disk("64k");
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.why();
-    const std::string target = disk.file("height.raw");
-    write_text(target, "previous");
-    const std::string big(256 * 1024, 'h');
-    const auto why = write_file_atomically(target, big.data(), big.size());
-    ASSERT_TRUE(why);
-    EXPECT_EQ(*why, "cannot write " + target + ": No space left on device");
-    EXPECT_EQ(read_text(target), "previous");
-    EXPECT_TRUE(hidden_files(disk.path()).empty());
+// Every file of a folder, by name.
+std::map<std::string, std::vector<unsigned char>> snapshot(const std::string& folder) {
+    std::map<std::string, std::vector<unsigned char>> files;
+    for (const auto& e : fs::directory_iterator(folder)) files[e.path().filename().string()] = read_bytes(e.path());
+    return files;
 }
 
 TEST(WorldFiles, RefusedFoldersStopBeforeTheBuild) {
     const TempFolder dir;
     write_text(dir.file("plain"), "a file");
+    fs::create_directory(dir.file("notes"));
+    write_text(dir.file("notes/mine.txt"), "keep me");
     struct Case {
         const char* name;
         std::string out;
         std::string message;
     } const cases[] = {
-        {"a device", "/dev/full", "kiln-world: cannot make folder /dev/full"},
-        {"below a file", dir.file("plain/world"), "kiln-world: cannot make folder " + dir.file("plain/world")},
+        {"a device", "/dev/full", "kiln-world: /dev/full is not a folder"},
+        {"the root", "/", "kiln-world: / cannot be replaced"},
+        {"below a file", dir.file("plain/world"), "kiln-world: cannot make folder " + dir.file("plain")},
+        {"a folder of other files", dir.file("notes"),
+         "kiln-world: " + dir.file("notes") + " holds mine.txt, which kiln-world did not write"},
     };
     for (const Case& c : cases) {
         const ToolRun run = run_tool({"--res", "16", "--out", c.out});
@@ -102,45 +93,99 @@ TEST(WorldFiles, RefusedFoldersStopBeforeTheBuild) {
         EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << c.name << ": " << run.err;
         EXPECT_EQ(run.out.find("height "), std::string::npos) << c.name << ": built anyway";
     }
+    EXPECT_EQ(read_text(dir.file("notes/mine.txt")), "keep me");
+    EXPECT_EQ(hidden_files(dir.path()), std::vector<std::string>{});
 }
 
 TEST(WorldFiles, FullDiskBeforeTheBuildIsFoundFirst) {
     SmallDisk disk("64k");
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.why();
     disk.fill();
-    const ToolRun run = run_tool({"--res", "16", "--out", disk.path()});
+    const ToolRun run = run_tool({"--res", "16", "--out", disk.file("world")});
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.err, "kiln-world: cannot write into " + disk.path() + ": No space left on device\n");
     EXPECT_EQ(run.out.find("height "), std::string::npos);
+    EXPECT_TRUE(hidden_files(disk.path()).empty());
 }
 
-TEST(WorldFiles, FullDiskMidwayLeavesOnlyWholeFiles) {
-    SmallDisk disk("160k");
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.why();
-    const std::vector<std::string> args = {"--res", "128", "--seed", "5", "--export"};
-    const TempFolder roomy;
-    auto with_out = [&](const std::string& out) {
-        auto a = args;
-        a.insert(a.end(), {"--out", out});
-        return a;
-    };
-    const ToolRun whole = run_tool(with_out(roomy.path()));
-    ASSERT_EQ(whole.exit_code, 0) << whole.err;
+TEST(WorldFiles, AnExportReplacesThePreviousOneWhole) {
+    const TempFolder dir;
+    const std::string out = dir.file("world");
+    ASSERT_EQ(run_tool({"--res", "24", "--seed", "1", "--export", "--out", out}).exit_code, 0);
+    // What a killed run of an earlier version left inside: its own too.
+    write_text(out + "/.height.raw.Ab12Cd", "cut off");
+    // Named through a link, the folder it leads to is replaced.
+    fs::create_directory_symlink(out, dir.file("link"));
+    const ToolRun second = run_tool({"--res", "24", "--seed", "2", "--out", dir.file("link")});
+    ASSERT_EQ(second.exit_code, 0) << second.err;
+    // Only the pictures of seed 2: no raw file or world.json of seed 1 is left.
+    EXPECT_EQ(snapshot(out).size(), 4u);
+    EXPECT_TRUE(fs::is_symlink(dir.file("link")));
+    EXPECT_TRUE(hidden_files(dir.path()).empty());
+    // A trailing slash names the same folder.
+    const ToolRun third = run_tool({"--res", "24", "--seed", "3", "--export", "--out", out + "/"});
+    ASSERT_EQ(third.exit_code, 0) << third.err;
+    EXPECT_GT(snapshot(out).size(), 4u);
+    EXPECT_TRUE(hidden_files(dir.path()).empty());
+    EXPECT_TRUE(hidden_files(out).empty());
+}
 
-    const ToolRun cut = run_tool(with_out(disk.path()));
+TEST(WorldFiles, FullDiskMidwayKeepsThePreviousExport) {
+    SmallDisk disk("512k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.why();
+    const std::string out = disk.file("world");
+    const ToolRun first = run_tool({"--res", "32", "--seed", "5", "--export", "--out", out});
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    const auto previous = snapshot(out);
+
+    const ToolRun cut = run_tool({"--res", "128", "--seed", "6", "--export", "--out", out});
     EXPECT_EQ(cut.exit_code, 1);
-    EXPECT_NE(cut.err.find("kiln-world: cannot write " + disk.path() + "/"), std::string::npos) << cut.err;
-    EXPECT_NE(cut.err.find(": No space left on device"), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find("kiln-world: cannot write " + out + "/"), std::string::npos) << cut.err;
+    EXPECT_NE(cut.err.find(": No space left on device; " + out + " is as it was"), std::string::npos) << cut.err;
+    EXPECT_TRUE(snapshot(out) == previous) << "the folder mixes two worlds";
     EXPECT_TRUE(hidden_files(disk.path()).empty());
-    size_t kept = 0;
-    for (const auto& e : fs::directory_iterator(disk.path())) {
-        const std::string name = e.path().filename().string();
-        EXPECT_EQ(read_bytes(e.path()), read_bytes(roomy.file(name))) << name << " is not whole";
-        EXPECT_NE(cut.out.find("wrote " + e.path().string()), std::string::npos) << name;
-        ++kept;
+}
+
+// Holds an exclusive lock on a folder, as a running export does on its own.
+class LockedFolder {
+public:
+    explicit LockedFolder(const std::string& path) {
+        fs::create_directory(path);
+        fd_ = open(path.c_str(), O_RDONLY | O_DIRECTORY);
+        flock(fd_, LOCK_EX);
     }
-    EXPECT_GT(kept, 0u) << "the disk should hold the first files";
-    EXPECT_LT(kept, static_cast<size_t>(std::distance(fs::directory_iterator(roomy.path()), {})));
+    ~LockedFolder() { close(fd_); }
+
+private:
+    int fd_;
+};
+
+TEST(WorldFiles, KilledRunsLeaveThePreviousExportAndTheirTemporaryGoesNextTime) {
+    const TempFolder dir;
+    const std::string out = dir.file("world");
+    ASSERT_EQ(run_tool({"--res", "32", "--seed", "5", "--export", "--out", out}).exit_code, 0);
+    const auto previous = snapshot(out);
+
+    // Killed while writing: its temporary folder holds some files already.
+    const int pid = start_tool({"--res", "1024", "--seed", "6", "--export", "--out", out});
+    std::string temporary;
+    for (int tries = 0; tries < 3000 && temporary.empty(); ++tries) {
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (e.path().filename().string().starts_with(".world.kiln-world-") && !fs::is_empty(e.path()))
+                temporary = e.path().string();
+        if (temporary.empty()) usleep(10000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ASSERT_FALSE(temporary.empty()) << "the run never started writing";
+    EXPECT_TRUE(snapshot(out) == previous) << "the folder mixes two worlds";
+    ASSERT_TRUE(fs::exists(temporary));
+
+    // The next run removes what killed runs left, but not a live run's folder.
+    const LockedFolder live(dir.file(".world.kiln-world-live"));
+    const ToolRun next = run_tool({"--res", "16", "--out", out});
+    ASSERT_EQ(next.exit_code, 0) << next.err;
+    EXPECT_EQ(hidden_files(dir.path()), std::vector<std::string>{".world.kiln-world-live"});
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ TEST(Options, RefusesWhatIsNotExactlyItsForm) {
         {"port out of range", {"serve", "--port", "65536"}, "out of range (accepted: 0 to 65535)"},
         {"cache below its floor", {"serve", "--cache-mb", "15"}, "out of range (accepted: 16 to 1048576)"},
         {"cache on a build", {"--cache-mb", "64"}, "--cache-mb is not an option of a world build"},
+        {"unknown height coding", {"--height16", "linear"}, "--height16: 'linear' is not fixed or stretch"},
+        {"unknown weight layout", {"--weights=RGBA"}, "--weights: 'RGBA' is not planes or rgba"},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);
@@ -98,8 +100,9 @@ TEST(Options, RefusesWhatIsNotExactlyItsForm) {
 }
 
 TEST(Options, AcceptsBothSpellingsAndSetsTheField) {
-    const Parsed p = parse({"--res=256", "--size", "2500.5", "--seed=4294967295", "--band-angle", "-12.25",
-                            "--climate-angle=.5", "--stamps", "--export"});
+    const Parsed p =
+        parse({"--res=256", "--size", "2500.5", "--seed=4294967295", "--band-angle", "-12.25", "--climate-angle=.5",
+               "--stamps", "--export", "--height16", "stretch", "--weights=rgba", "--flip-rows", "--plain"});
     ASSERT_TRUE(p.result.options) << p.err;
     const Options& o = *p.result.options;
     EXPECT_EQ(o.command, Command::build);
@@ -110,6 +113,9 @@ TEST(Options, AcceptsBothSpellingsAndSetsTheField) {
     EXPECT_EQ(o.world.climate_angle, 0.5f);
     EXPECT_TRUE(o.world.stamps);
     EXPECT_TRUE(o.export_maps);
+    const ExportOptions files{ExportOptions::Height16::stretch, ExportOptions::Weights::rgba, true, true};
+    EXPECT_TRUE(o.files == files);
+    EXPECT_TRUE(parse({}).result.options->files == ExportOptions{}) << "defaults: fixed, planes, north first, framed";
 
     const Parsed s = parse({"serve", "--port=0", "--host", "0.0.0.0", "--cache-mb", "64"});
     ASSERT_TRUE(s.result.options) << s.err;

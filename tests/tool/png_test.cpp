@@ -1,6 +1,9 @@
-// The PNG encoder reads back sample for sample, in every layout the tool
-// writes and across the band boundaries of its streaming compression.
+// The PNG encoder reads back sample for sample, in every layout and row
+// order the tool writes and across the bands it deflates apart.
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
 
 #include "png_file.h"
 #include "stb_decode.h"
@@ -45,6 +48,36 @@ TEST(Png, DecodesToTheSamplesEncoded) {
         EXPECT_EQ(d.channels, c.channels) << c.name;
         EXPECT_TRUE(d.samples == samples) << c.name;
     }
+}
+
+// The IDAT chunks' zlib stream, inflated by zlib itself: it checks the
+// Adler-32 that joins the separately deflated bands (stb's decoder does not).
+TEST(Png, BandsJoinIntoOneValidZlibStream) {
+    const int width = 1700, height = 1300;  // several bands of RGB rows
+    std::vector<uint8_t> rgb(3 * static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+    const Bytes file = encode_png(width, height, 3, rgb.data());
+    Bytes zipped;
+    for (size_t at = 8; at + 8 <= file.size();) {
+        const size_t length =
+            static_cast<size_t>(file[at]) << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+        if (std::string(file.begin() + at + 4, file.begin() + at + 8) == "IDAT")
+            zipped.insert(zipped.end(), file.begin() + at + 8, file.begin() + at + 8 + length);
+        at += 12 + length;
+    }
+    uLongf size = static_cast<uLongf>(height) * (3 * width + 1);
+    Bytes raw(size);
+    ASSERT_EQ(uncompress(raw.data(), &size, zipped.data(), zipped.size()), Z_OK);
+    EXPECT_EQ(size, raw.size());
+}
+
+TEST(Png, LastRowOnTopTurnsThePictureOver) {
+    const uint8_t rows[3][2] = {{1, 2}, {3, 4}, {5, 6}};
+    const Decoded d = decode_png(encode_png(2, 3, 1, &rows[0][0], {}, RowOrder::last_row_on_top), false);
+    EXPECT_EQ(d.samples, (std::vector<uint16_t>{5, 6, 3, 4, 1, 2}));
+    const uint16_t wide[2][1] = {{7}, {65535}};
+    const Decoded d16 = decode_png(encode_png16(1, 2, &wide[0][0], {}, RowOrder::last_row_on_top), true);
+    EXPECT_EQ(d16.samples, (std::vector<uint16_t>{65535, 7}));
 }
 
 TEST(Png, ReportsProgressUpToTheEnd) {

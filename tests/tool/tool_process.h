@@ -11,6 +11,9 @@ struct ToolRun {
 
 // Runs kiln-world with `args` and waits for it.
 ToolRun run_tool(const std::vector<std::string>& args);
+// Starts kiln-world with `args`, its output thrown away, and returns its
+// process id without waiting.
+int start_tool(const std::vector<std::string>& args);
 
 // A fresh empty folder under the system's temporary folder, removed with
 // everything in it when the object goes.

@@ -1,8 +1,10 @@
 #include "options.h"
 
 #include <filesystem>
+#include <initializer_list>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "kiln_native.h"
 #include "query_params.h"
@@ -25,10 +27,20 @@ void print_usage(std::FILE* stream) {
                  "  --stamps             lay one sample monument and one sample mountain\n"
                  "                       through the nine transfers\n"
                  "  --out DIR            output folder, relative to the current directory\n"
-                 "                       (default %s; made if missing)\n"
-                 "  --export             also write the exact maps (height.raw, biome.raw,\n"
-                 "                       topology.raw, splat.raw), height16.png, weight PNGs\n"
-                 "                       and world.json\n"
+                 "                       (default %s; made if missing, replaced whole once\n"
+                 "                       every new file is written)\n"
+                 "  --export             also write the exact maps (*.raw with ENVI headers),\n"
+                 "                       height.r16, height16.png, height_m.tif (GeoTIFF),\n"
+                 "                       weight PNGs and world.json\n"
+                 "  --height16 fixed|stretch  height16.png on height.r16's fixed mapping\n"
+                 "                       (default) or stretched over this world's heights\n"
+                 "  --weights planes|rgba  weight PNGs: one opaque grey picture per biome and\n"
+                 "                       splat plane (default), or four planes to an RGBA\n"
+                 "                       picture (alpha is a weight, not transparency)\n"
+                 "  --flip-rows          files start with row 0, the south edge (default:\n"
+                 "                       the north edge first, as pictures show it)\n"
+                 "  --plain              bare map pictures, without title, legend, scale bar\n"
+                 "                       and north arrow\n"
                  "Viewer options (serve):\n"
                  "  --host ADDR          address to listen on (default %s; any other address\n"
                  "                       exposes the viewer to other machines)\n"
@@ -59,6 +71,8 @@ constexpr OptionSpec kOptions[] = {
     {"--size", Takes::value, true, false},          {"--band-angle", Takes::value, true, false},
     {"--climate-angle", Takes::value, true, false}, {"--stamps", Takes::nothing, true, false},
     {"--out", Takes::value, true, false},           {"--export", Takes::nothing, true, false},
+    {"--height16", Takes::value, true, false},      {"--weights", Takes::value, true, false},
+    {"--flip-rows", Takes::nothing, true, false},   {"--plain", Takes::nothing, true, false},
     {"--host", Takes::value, false, true},          {"--port", Takes::value, false, true},
     {"--cache-mb", Takes::value, false, true},
 };
@@ -67,6 +81,22 @@ const OptionSpec* find_option(std::string_view name) {
     for (const OptionSpec& known : kOptions)
         if (name == known.name) return &known;
     return nullptr;
+}
+
+// Sets `field` to the choice named `value`.
+template <typename T>
+bool choose(T& field, const std::string& value, std::initializer_list<std::pair<const char*, T>> choices,
+            std::string& why) {
+    std::string names;
+    for (const auto& [name, choice] : choices) {
+        if (value == name) {
+            field = choice;
+            return true;
+        }
+        names += names.empty() ? name : std::string(" or ") + name;
+    }
+    why = "'" + value + "' is not " + names;
+    return false;
 }
 
 // Applies one option; false with `why` set when its value is refused.
@@ -84,10 +114,19 @@ bool apply(Options& o, std::string_view name, const std::string& value, std::str
     if (name == "--climate-angle") return set(w.climate_angle, parse_float(value, kMinAngle, kMaxAngle, why));
     if (name == "--port") return set(o.port, parse_int(value, 0, 65535, why));
     if (name == "--cache-mb") return set(o.cache_mb, parse_int(value, 16, 1 << 20, why));
-    if (name == "--stamps" || name == "--export") {
-        (name == "--stamps" ? w.stamps : o.export_maps) = true;
+    if (name == "--stamps" || name == "--export" || name == "--flip-rows" || name == "--plain") {
+        (name == "--stamps"   ? w.stamps
+         : name == "--export" ? o.export_maps
+         : name == "--plain"  ? o.files.plain
+                              : o.files.flip_rows) = true;
         return true;
     }
+    if (name == "--height16")
+        return choose(o.files.height16, value,
+                      {{"fixed", ExportOptions::Height16::fixed}, {"stretch", ExportOptions::Height16::stretch}}, why);
+    if (name == "--weights")
+        return choose(o.files.weights, value,
+                      {{"planes", ExportOptions::Weights::planes}, {"rgba", ExportOptions::Weights::rgba}}, why);
     if (value.empty()) {
         why = "needs a non-empty value";
         return false;

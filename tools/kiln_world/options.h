@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "export_options.h"
 #include "world_params.h"
 
 enum class Command { build, serve };
@@ -14,6 +15,7 @@ struct Options {
     WorldParams world;
     std::string out = "world";  // output folder, made absolute against the current directory
     bool export_maps = false;
+    ExportOptions files;
     std::string host = "127.0.0.1";
     int port = 8080;     // 0: any free port
     int cache_mb = 768;  // worlds and files the viewer holds, in MiB

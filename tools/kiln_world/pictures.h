@@ -9,7 +9,7 @@
 
 struct Image {
     int width, height;
-    std::vector<uint8_t> rgb;  // 3 bytes a pixel, rows top to bottom (z = 0 first)
+    std::vector<uint8_t> rgb;  // 3 bytes a pixel, row z = 0 (the south edge) first
 };
 
 // Shaded relief: sea in blues by depth, land by elevation, the coastline dark.

@@ -184,7 +184,7 @@ void lay_mountain(World& w, Texel site) {
 void lay_sample_stamps(World& w) {
     const float centre = 0.5f * w.res;
     const Texel monument = nearest_site(w, centre, centre);
-    // The mountain a fifth of the world east and a tenth south of the monument.
+    // The mountain a fifth of the world east and a tenth north of the monument.
     const float mx = std::clamp(monument.x + 0.2f * w.res, 0.1f * w.res, 0.9f * w.res);
     const float mz = std::clamp(monument.z + 0.1f * w.res, 0.1f * w.res, 0.9f * w.res);
     lay_monument(w, monument);

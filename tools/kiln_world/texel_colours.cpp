@@ -15,8 +15,9 @@ struct Rgb {
 constexpr float kHeightScale = 3.0519441e-5f;  // the library's reading of one height element
 constexpr float kWaterLine = 0.5f;
 
-// Light from the upper left, a little above the horizon.
-constexpr float kLightX = -0.6f, kLightY = 0.55f, kLightZ = -0.6f;
+// Light from the north-west (the upper left, north up), a little above the
+// horizon.
+constexpr float kLightX = -0.6f, kLightY = 0.55f, kLightZ = 0.6f;
 
 Rgb rgb(Colour c) { return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)}; }
 

@@ -28,7 +28,7 @@ void vector3(JsonWriter& j, const char* name, Vector3 v) {
 
 }  // namespace
 
-std::string world_json(const World& w, const Statistics& s) {
+std::string world_json(const World& w, const Statistics& s, const ExportOptions& options) {
     const WorldParams& p = w.params;
     JsonWriter j;
     j.begin_object();
@@ -62,9 +62,15 @@ std::string world_json(const World& w, const Statistics& s) {
         .field("highest_m", s.highest_m)
         .field("lowest_element", static_cast<int>(s.lowest))
         .field("highest_element", static_cast<int>(s.highest))
-        .field("rows",
-               "texel (x, z) covers world x from position_m[0] + x * texel_m and z from position_m[2] + z * "
-               "texel_m; row z = 0 is the top row of every picture")
+        .field("texels",
+               "texel (x, z) covers world x from position_m[0] + x * texel_m and z from position_m[2] + z * texel_m")
+        .end_object();
+
+    j.key("orientation")
+        .begin_object()
+        .field("maps", kOrientation)
+        .field("files", file_row_order(options))
+        .field("pictures", "north at the top, east to the right")
         .end_object();
 
     j.key("statistics").begin_object();
@@ -93,15 +99,26 @@ std::string world_json(const World& w, const Statistics& s) {
     j.end_array();
 
     j.key("files").begin_object();
-    for (const OutputFile& f : output_files()) {
+    for (const OutputFile& f : output_files(options)) {
         if (f.present && !f.present(w)) continue;
         j.key(f.name)
             .begin_object()
             .field("written", f.kind == FileKind::picture ? "always" : "with --export")
             .field("media_type", f.media_type)
+            .field("format", f.format)
             .field("layout", f.layout)
-            .field("values", f.values)
-            .end_object();
+            .field("values", f.values);
+        if (f.scale) j.field("scale", f.scale->scale).field("offset", f.scale->offset).field("unit", f.scale->unit);
+        if (f.map_area) {
+            const MapArea a = f.map_area(w);
+            j.key("map_area")
+                .begin_object()
+                .field("left", a.left)
+                .field("top", a.top)
+                .field("size", a.size)
+                .end_object();
+        }
+        j.end_object();
     }
     j.end_object();
 

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "export_options.h"
 #include "statistics.h"
 #include "world.h"
 
-std::string world_json(const World& w, const Statistics& s);
+// `files` chooses which files the list describes: those written with it.
+std::string world_json(const World& w, const Statistics& s, const ExportOptions& files = {});

@@ -7,7 +7,7 @@
 
 #include "world_params.h"
 
-enum class Command { build, serve };
+enum class Command { build, serve, scan };
 
 struct Options {
     Command command = Command::build;
@@ -16,6 +16,9 @@ struct Options {
     bool export_maps = false;
     std::string host = "127.0.0.1";
     int port = 8080;  // 0: any free port
+    std::string catalogue;  // serve: a seed catalogue to offer beside the map; empty: none
+    SeedRange seeds{0, 1};  // scan
+    bool check_only = false;  // scan: check the options and stop
 };
 
 struct ParsedOptions {

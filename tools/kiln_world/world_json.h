@@ -4,7 +4,12 @@
 
 #include <string>
 
+#include "json_writer.h"
 #include "statistics.h"
 #include "world.h"
 
 std::string world_json(const World& w, const Statistics& s);
+
+// The figures of world.json's "statistics" object (all but the step times),
+// written into the object open in `j`; the seed scan prints the same.
+void statistics_fields(JsonWriter& j, const Statistics& s);

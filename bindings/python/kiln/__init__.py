@@ -7,6 +7,10 @@
     w.mask("ocean")   # bool (res, res)
     kiln.noise.snoise2(xs, ys)
 
+kiln.scan builds the figures of a seed range into an SQLite seed catalogue
+over Dask distributed and kiln.search reads it back (also `python3 -m kiln
+scan|search`); both run the world tool kiln-world.
+
 kiln.native holds every export typed for ctypes; kiln.transfer lays stamps
 into a world's maps; load_texture and the texture cache live in kiln.texture.
 The library is looked for on first use: $KILN_NATIVE_LIB, then a copy next to
@@ -15,6 +19,9 @@ this package, then a checkout's build/ directory, then the system loader.
 
 from . import native, noise, transfer
 from ._library import LibraryNotFoundError
+from ._tool import ToolNotFoundError, ToolRefusedError
+from .catalogue import CatalogueError, search
+from .seed_scan import ScanError, ScanResult, scan
 from .texture import Texture, load_texture, load_texture_cache, save_texture_cache
 from .world import (
     BIOME_PLANES,
@@ -33,6 +40,7 @@ __version__ = "0.1.0"
 
 __all__ = [
     "native", "noise", "transfer", "LibraryNotFoundError",
+    "scan", "search", "ScanResult", "ScanError", "CatalogueError", "ToolNotFoundError", "ToolRefusedError",
     "Texture", "load_texture", "load_texture_cache", "save_texture_cache",
     "BIOME_PLANES", "HEIGHT_SCALE", "SPLAT_PLANES", "WATER_LINE",
     "Placement", "Topology", "World", "generate_world", "terrain_lock", "topology_bits",

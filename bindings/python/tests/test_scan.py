@@ -268,3 +268,19 @@ def test_a_worker_killed_mid_scan_loses_no_seed(kiln, tool, tmp_path, scheduler_
     assert killed and killed[0] < 40
     assert (result.built, result.interrupted) == (40, False)
     assert stored_rows(kiln, db) == one_process_rows(kiln, tool, 100, 140)
+
+
+def test_a_build_runs_on_its_claimed_cpus_only(kiln):
+    from kiln._cpu_share import cpu_share, run_pinned
+
+    usable = os.sched_getaffinity(0)
+    show = [sys.executable, "-c", "import os; print(sorted(os.sched_getaffinity(0)))"]
+    with cpu_share(1) as one:
+        assert json.loads(run_pinned(show, one).stdout) == sorted(one)
+        if len(usable) > 1:
+            with cpu_share(1) as other:
+                assert len(one) == len(other) == 1 and one != other
+    with cpu_share(2) as two:
+        assert len(two) == min(2, len(usable))
+        assert json.loads(run_pinned(show, two).stdout) == sorted(two)
+    assert os.sched_getaffinity(0) == usable  # the caller's own mask is back

@@ -480,5 +480,12 @@ function start() {
 }
 
 window.kilnViewer = { state, texelToClient };
+// Opens a world from elsewhere on the page, such as the catalogue panel.
+window.kilnOpenWorld = (p) => {
+  const params = Object.fromEntries(PARAMS.map((name) => [name, String(p[name])]));
+  params.stamps = false;
+  setForm(params);
+  load(params, null);
+};
 resizeCanvas();
 start();

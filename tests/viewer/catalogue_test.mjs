@@ -1,7 +1,7 @@
 // Drives the viewer's catalogue panel in headless Chromium: scans a few small
 // worlds into a catalogue with `python3 -m kiln scan`, serves it, filters and
-// sorts it in the panel, pages through it, checks a refused filter, and opens
-// a world from a row.
+// sorts it in the panel, pages through it, checks a refused filter and a
+// refused file, and opens a world from a row.
 //
 //   node catalogue_test.mjs KILN_WORLD_BINARY PYTHON PYTHON_PACKAGE_DIR
 //
@@ -9,7 +9,7 @@
 // A missing chromium, playwright-core or Dask fails the test, naming it.
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
-import { accessSync, constants, mkdtempSync, rmSync } from "node:fs";
+import { accessSync, constants, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
@@ -47,6 +47,13 @@ const scan = spawnSync(python, ["-m", "kiln", "scan", `--seeds=${SEEDS[0]}:${SEE
   `--size=${WORLD.size}`, `--band-angle=${WORLD.band_angle}`, `--climate-angle=${WORLD.climate_angle}`,
   `--db=${db}`, "--workers=2"], { env: { ...process.env, PYTHONPATH: packageDir, KILN_WORLD: tool }, encoding: "utf8" });
 if (scan.status !== 0) fail(`the scan that makes the catalogue failed:\n${scan.stdout}\n${scan.stderr}`);
+
+// A file that is not a catalogue is refused before the server starts.
+const notes = path.join(folder, "notes.sqlite");
+writeFileSync(notes, "not a database\n".repeat(100));
+const refused = spawnSync(tool, ["serve", "--port", "0", "--catalogue", notes], { encoding: "utf8", timeout: 30000 });
+if (refused.status !== 1 || !refused.stderr.includes(`${notes} is not a seed catalogue (file is not a database)`))
+  fail(`serve --catalogue on a text file: exit ${refused.status}, ${refused.stderr}`);
 
 function startServer() {
   const child = spawn(tool, ["serve", "--port", "0", "--catalogue", db], { stdio: ["ignore", "pipe", "inherit"] });

@@ -33,7 +33,7 @@ def _parser():
     where = scan.add_mutually_exclusive_group()
     where.add_argument("--workers", type=int, help="worker processes here (default: one per usable CPU)")
     where.add_argument("--scheduler", help="tcp://HOST:PORT of a running Dask scheduler")
-    scan.add_argument("--chunk", type=int, default=seed_scan.DEFAULT_CHUNK, help="seeds per task (default %(default)s)")
+    scan.add_argument("--chunk", type=int, help=f"seeds per task (default: up to {seed_scan.MAX_CHUNK}, fewer for short scans)")
     scan.add_argument("--cpus-per-world", type=int, help="CPUs each world build uses (default: its share)")
 
     search = commands.add_parser("search", help="rows of a catalogue, filtered and sorted")

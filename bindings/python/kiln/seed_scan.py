@@ -24,10 +24,14 @@ import time
 from . import _tool, catalogue
 from ._cpu_share import cpu_share, run_pinned
 
-DEFAULT_CHUNK = 32
-"""Seeds per task: at res 512 a chunk takes a few seconds on one CPU, which
-keeps the per-task cost of Dask and of starting the tool small and a lost
-worker's loss short."""
+MAX_CHUNK = 32
+"""Seeds per task at most: at res 512 such a chunk takes a few seconds on one
+CPU, which keeps the per-task cost of Dask and of starting the tool small and
+a lost worker's loss short."""
+
+TASKS_PER_SLOT = 8
+"""A scan of few seeds gets smaller chunks, at least this many per task slot
+of the cluster, so the last round of tasks leaves few CPUs idle."""
 
 DEFAULT_CPUS_PER_WORLD = 1
 """Each world built on one CPU, as many at once as there are CPUs: the split
@@ -75,6 +79,11 @@ def plan_chunks(first, end, present, chunk):
     return chunks
 
 
+def chunk_size(seeds, slots):
+    """Seeds per chunk for a scan of seeds over slots tasks running at once."""
+    return max(1, min(MAX_CHUNK, seeds // (TASKS_PER_SLOT * slots)))
+
+
 def scan_chunk(first, end, settings, tool=None, cpus=DEFAULT_CPUS_PER_WORLD):
     """The catalogue rows of seeds first..end-1; runs on a Dask worker.
 
@@ -99,7 +108,7 @@ def scan(
     climate_angle=None,
     workers=None,
     scheduler=None,
-    chunk=DEFAULT_CHUNK,
+    chunk=None,
     cpus_per_world=None,
     progress=None,
 ):
@@ -118,7 +127,7 @@ def scan(
     library version, raises CatalogueError. Ctrl-C stops the scan with every
     finished chunk stored and returns with interrupted set.
     """
-    if chunk < 1:
+    if chunk is not None and chunk < 1:
         raise ValueError(f"chunk: {chunk} seeds; a chunk holds at least 1")
     if workers is not None and scheduler is not None:
         raise ValueError("give workers (a local cluster) or scheduler (an existing one), not both")
@@ -138,45 +147,60 @@ def scan(
     connection = catalogue.open_catalogue(db, version)
     try:
         present = catalogue.present_seeds(connection, first, end, *settings.values())
-        todo = plan_chunks(first, end, present, chunk)
         result = ScanResult(seeds=end - first, present=len(present), built=0, interrupted=False)
-        if todo:
-            _run(connection, todo, settings, version, tool, workers, scheduler, cpus_per_world, progress, result)
+        if result.present < result.seeds:
+            where = _Where(tool, workers, scheduler, chunk, cpus_per_world)
+            _run(connection, (first, end, present), settings, version, where, progress, result)
         return result
     finally:
         connection.close()
 
 
-def _run(connection, todo, settings, version, tool, workers, scheduler, cpus_per_world, progress, result):
+@dataclasses.dataclass
+class _Where:
+    """Where and how the chunks run (the arguments of scan of that name)."""
+
+    tool: str
+    workers: int
+    scheduler: str
+    chunk: int
+    cpus_per_world: int
+
+
+def _run(connection, seeds, settings, version, where, progress, result):
     import dask.system
     from distributed import Client, LocalCluster, as_completed
 
-    total = sum(end - first for first, end in todo)
+    first, end, present = seeds
+    total = result.seeds - result.present
     report = progress or _Progress(total)
-    cluster = None
-    if scheduler is None:
-        usable = dask.system.cpu_count()
-        workers = workers or usable
-        cpus_per_world = cpus_per_world or max(1, usable // workers)
-        # Each worker runs one task at a time: one world at a time per process.
-        cluster = LocalCluster(
-            n_workers=workers,
-            threads_per_worker=1,
-            processes=True,
-            host="127.0.0.1",
-            dashboard_address=None,
-            silence_logs=logging.ERROR,
-        )
-        client = Client(cluster)
-    else:
-        # The workers find their own kiln-world: this one's path may not exist there.
-        tool = None
-        cpus_per_world = cpus_per_world or DEFAULT_CPUS_PER_WORLD
-        client = Client(scheduler)
+    cluster = client = None
     futures = []
-    start = time.monotonic()
     try:
+        if where.scheduler is None:
+            usable = dask.system.cpu_count()
+            workers = where.workers or usable
+            cpus_per_world = where.cpus_per_world or max(1, usable // workers)
+            # Each worker runs one task at a time: one world at a time per process.
+            cluster = LocalCluster(
+                n_workers=workers,
+                threads_per_worker=1,
+                processes=True,
+                host="127.0.0.1",
+                dashboard_address=None,
+                silence_logs=logging.ERROR,
+            )
+            client = Client(cluster)
+            client.register_worker_plugin(_QuietClose(), name="kiln-quiet-close")
+            tool, slots = where.tool, workers
+        else:
+            cpus_per_world = where.cpus_per_world or DEFAULT_CPUS_PER_WORLD
+            client = Client(where.scheduler)
+            # The workers find their own kiln-world: this one's path may not exist there.
+            tool, slots = None, sum(w["nthreads"] for w in client.scheduler_info()["workers"].values())
+        todo = plan_chunks(first, end, present, where.chunk or chunk_size(total, max(1, slots)))
         firsts, ends = zip(*todo)
+        start = time.monotonic()
         futures = client.map(scan_chunk, firsts, ends, settings=settings, tool=tool, cpus=cpus_per_world)
         for future in as_completed(futures):
             rows = future.result()
@@ -195,11 +219,29 @@ def _run(connection, todo, settings, version, tool, workers, scheduler, cpus_per
     finally:
         if futures:
             client.cancel(futures)
-        client.close()
+        if client is not None:
+            client.close()
         if cluster is not None:
             cluster.close()
         if progress is None:
             report.close()
+
+
+class _QuietClose:
+    """A worker plugin for the scan's own cluster: drops the heartbeat failure
+    that a worker of this Dask release may log, traceback and all, while it
+    closes with the cluster at the end of a scan."""
+
+    def setup(self, worker):
+        from distributed.core import Status
+
+        closing = {Status.closing, Status.closing_gracefully, Status.closed}
+
+        def keep(record):
+            heartbeat = record.getMessage().startswith("Failed to communicate with scheduler during heartbeat")
+            return not (heartbeat and worker.status in closing)
+
+        logging.getLogger("distributed.worker").addFilter(keep)
 
 
 class _Progress:

@@ -55,7 +55,7 @@ def _describe(path):
     return f"{path} is not a seed catalogue"
 
 
-def open_catalogue(path, library_version=None):
+def open_catalogue(path, library_version):
     """Opens (creating when new) the catalogue at path for a scan by library_version.
 
     Raises CatalogueError when the file is something else, or when it was
@@ -71,7 +71,7 @@ def open_catalogue(path, library_version=None):
         meta = dict(connection.execute("SELECT key, value FROM catalogue"))
         if meta.get("format") != FORMAT:
             raise CatalogueError(f"{_describe(path)} (format {meta.get('format')!r}, expected {FORMAT!r})")
-        if library_version is not None and meta.get("library_version") != library_version:
+        if meta.get("library_version") != library_version:
             raise CatalogueError(
                 f"{path} holds worlds of libKilnNative {meta.get('library_version')}, this scan builds them with "
                 f"{library_version}: scan into a new file"
@@ -92,7 +92,7 @@ def _create(connection, library_version):
         connection.execute(f"CREATE TABLE worlds (\n  {columns},\n  PRIMARY KEY ({', '.join(KEY_COLUMNS)}))")
         connection.executemany(
             "INSERT INTO catalogue (key, value) VALUES (?, ?)",
-            [("format", FORMAT), ("library_version", library_version or "")],
+            [("format", FORMAT), ("library_version", library_version)],
         )
 
 

@@ -284,3 +284,25 @@ def test_a_build_runs_on_its_claimed_cpus_only(kiln):
         assert len(two) == min(2, len(usable))
         assert json.loads(run_pinned(show, two).stdout) == sorted(two)
     assert os.sched_getaffinity(0) == usable  # the caller's own mask is back
+
+
+def test_the_tool_is_found_in_the_checkout_then_on_path_or_only_where_kiln_world_says(kiln, tool, tmp_path, monkeypatch):
+    from kiln import _tool
+
+    installed = tmp_path / "bin" / "kiln-world"
+    installed.parent.mkdir()
+    installed.write_text("#!/bin/sh\n")
+    installed.chmod(0o755)
+    monkeypatch.delenv("KILN_WORLD")
+    monkeypatch.setenv("PATH", str(installed.parent))
+    places = _tool.candidates()
+    assert places == [
+        ("the checkout's build tree", str(PACKAGE_ROOT.parent.parent / "build/tools/kiln_world/kiln-world")),
+        ("PATH", str(installed)),
+    ]
+
+    monkeypatch.setenv("KILN_WORLD", str(tmp_path / "missing"))
+    with pytest.raises(kiln.ToolNotFoundError) as missing:
+        _tool.find_tool()
+    assert f"KILN_WORLD={tmp_path / 'missing'}: no executable" in str(missing.value)
+    assert "PATH" not in str(missing.value)  # an explicit choice is the only one tried

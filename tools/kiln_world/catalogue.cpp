@@ -117,8 +117,8 @@ struct Search {
 std::optional<double> parse_number(const std::string& text) {
     double v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed);
-    if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return v;
+    const bool whole = !text.empty() && ec == std::errc{} && end == text.data() + text.size();
+    return whole && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;  // from_chars also reads "inf"
 }
 
 // The search a query asks for, or the 400 message naming what is wrong.

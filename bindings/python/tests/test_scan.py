@@ -8,6 +8,8 @@ the test.
 import hashlib
 import json
 import os
+import pty
+import re
 import signal
 import sqlite3
 import subprocess
@@ -131,8 +133,23 @@ def test_the_command_line_scans_and_searches(kiln, tool, tmp_path):
     scan = run([sys.executable, "-m", "kiln", "scan", "--seeds", "20:23", *args, "--db", db, "--workers", "1"], env=env)
     assert "3 worlds built" in scan.stdout
     assert "scan: 3/3 seeds" in scan.stderr  # plain lines, not a bar, off a terminal
+
     found = run([sys.executable, "-m", "kiln", "search", "--db", db, "--sort", "-seed", "--limit", "2", "--json"], env=env)
     assert [json.loads(line)["seed"] for line in found.stdout.splitlines()] == [22, 21]
+
+    # On a terminal: one bar with the seeds done, the rate and the time left.
+    terminal, side = pty.openpty()
+    try:
+        bar = subprocess.run([sys.executable, "-m", "kiln", "scan", "--seeds", "23:25", *args, "--db", db, "--workers=1"],
+                             env=env, stdout=subprocess.DEVNULL, stderr=side, timeout=WAIT_SECONDS)  # fmt: skip
+        os.set_blocking(terminal, False)
+        text = os.read(terminal, 65536).decode()
+    finally:
+        os.close(terminal)
+        os.close(side)
+    assert bar.returncode == 0
+    # seeds done, [elapsed<left, rate], the rate as s/seeds when below one per second
+    assert re.search(r"\r100% 2/2 \[[0-9:]+<[0-9:]+, +[0-9.]+(s/)? seeds(/s)?\]", text), text
 
 
 def kiln_world_message(tool, *args):

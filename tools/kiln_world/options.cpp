@@ -39,7 +39,7 @@ void print_usage(std::FILE* stream) {
                  "  --port N             TCP port, 0 to 65535 (default %d; 0 picks a free one)\n"
                  "  --catalogue FILE     a seed catalogue (SQLite, from python3 -m kiln scan)\n"
                  "                       to search beside the map; opened read-only\n"
-                 "Scan options (scan):\n"
+                 "Scan options (scan; also --size, --res, --band-angle, --climate-angle):\n"
                  "  --seeds FIRST:END    the seeds FIRST to END - 1 (END at most 4294967296)\n"
                  "  --check              check the options, print them as one JSON line and stop\n"
                  "  --version            print the tool's and library's versions\n"

@@ -63,7 +63,7 @@ def wait_for(condition, what):
     while not condition():
         if time.monotonic() > deadline:
             pytest.fail(f"gave up waiting for {what}")
-        time.sleep(0.1)
+        time.sleep(0.02)
 
 
 @pytest.fixture(scope="module")
@@ -203,8 +203,10 @@ def test_a_file_that_is_no_catalogue_of_this_release_is_refused(kiln, tmp_path):
 def test_a_stopped_client_leaves_a_valid_catalogue_that_a_second_run_completes(kiln, tool, tmp_path, stop, exit_code):
     db = tmp_path / "c.sqlite"
     env = {**os.environ, "PYTHONPATH": str(PACKAGE_ROOT)}
-    args = [f"--{name.replace('_', '-')}={value}" for name, value in PARAMS.items()]
-    command = [sys.executable, "-m", "kiln", "scan", "--seeds=0:200", *args, f"--db={db}", "--workers=2", "--chunk=2"]
+    # Worlds large enough, and chunks small enough, that the scan is still running when the first chunk is stored.
+    params = {**PARAMS, "res": 128}
+    args = [f"--{name.replace('_', '-')}={value}" for name, value in params.items()]
+    command = [sys.executable, "-m", "kiln", "scan", "--seeds=0:400", *args, f"--db={db}", "--workers=2", "--chunk=2"]
     # A session of its own, so the signal reaches the client and its workers as Ctrl-C at a terminal does.
     client = subprocess.Popen(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
     try:
@@ -221,11 +223,11 @@ def test_a_stopped_client_leaves_a_valid_catalogue_that_a_second_run_completes(k
     with sqlite3.connect(db) as c:
         assert c.execute("PRAGMA integrity_check").fetchone() == ("ok",)
     kept = _count(db)
-    assert 0 < kept < 200
+    assert 0 < kept < 400
 
-    again = kiln.scan("0:200", db, workers=2, chunk=20, progress=lambda *_: None, **PARAMS)
-    assert (again.present, again.built) == (kept, 200 - kept)
-    assert stored_rows(kiln, db) == one_process_rows(kiln, tool, 0, 200)
+    again = kiln.scan("0:400", db, workers=2, chunk=20, progress=lambda *_: None, **params)
+    assert (again.present, again.built) == (kept, 400 - kept)
+    assert stored_rows(kiln, db) == one_process_rows(kiln, tool, 0, 400, params)
 
 
 def _count(db):
@@ -280,11 +282,11 @@ def test_a_worker_killed_mid_scan_loses_no_seed(kiln, tool, tmp_path, scheduler_
             workers[0].send_signal(signal.SIGKILL)
             killed.append(done)
 
-    result = kiln.scan("100:140", db, scheduler=address, chunk=2, progress=kill_one_worker, **PARAMS)
+    result = kiln.scan("100:300", db, scheduler=address, chunk=2, progress=kill_one_worker, **PARAMS)
     assert workers[0].wait(timeout=WAIT_SECONDS) == -signal.SIGKILL
-    assert killed and killed[0] < 40
-    assert (result.built, result.interrupted) == (40, False)
-    assert stored_rows(kiln, db) == one_process_rows(kiln, tool, 100, 140)
+    assert killed and killed[0] < 200
+    assert (result.built, result.interrupted) == (200, False)
+    assert stored_rows(kiln, db) == one_process_rows(kiln, tool, 100, 300)
 
 
 def test_a_build_runs_on_its_claimed_cpus_only(kiln):

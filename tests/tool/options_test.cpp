@@ -89,6 +89,16 @@ TEST(Options, RefusesWhatIsNotExactlyItsForm) {
         {"cache on a build", {"--cache-mb", "64"}, "--cache-mb is not an option of a world build"},
         {"unknown height coding", {"--height16", "linear"}, "--height16: 'linear' is not fixed or stretch"},
         {"unknown weight layout", {"--weights=RGBA"}, "--weights: 'RGBA' is not planes or rgba"},
+        {"scan without seeds", {"scan", "--res", "64"}, "scan needs --seeds FIRST:END"},
+        {"one seed on a scan", {"scan", "--seed", "7"}, "--seed is not an option of scan"},
+        {"seed range on a build", {"--seeds", "0:9"}, "--seeds is not an option of a world build"},
+        {"empty seed range", {"scan", "--seeds", "9:9"}, "--seeds: '9:9' is empty (END is one past the last seed)"},
+        {"reversed seed range", {"scan", "--seeds", "9:8"}, "--seeds: '9:8' is reversed"},
+        {"seed range without colon", {"scan", "--seeds", "9"}, "'9' is not a range FIRST:END"},
+        {"seed range past 32 bits",
+         {"scan", "--seeds", "0:4294967297"},
+         "end '4294967297' is out of range (accepted: 0 to 4294967296)"},
+        {"catalogue on a build", {"--catalogue", "c.sqlite"}, "--catalogue is not an option of a world build"},
     };
     for (const Case& c : cases) {
         const Parsed p = parse(c.args);
@@ -123,6 +133,14 @@ TEST(Options, AcceptsBothSpellingsAndSetsTheField) {
     EXPECT_EQ(s.result.options->port, 0);
     EXPECT_EQ(s.result.options->host, "0.0.0.0");
     EXPECT_EQ(s.result.options->cache_mb, 64);
+
+    const Parsed scan = parse({"scan", "--seeds=4294967290:4294967296", "--res", "64", "--check"});
+    ASSERT_TRUE(scan.result.options) << scan.err;
+    EXPECT_EQ(scan.result.options->command, Command::scan);
+    EXPECT_EQ(scan.result.options->seeds.first, 4294967290u);
+    EXPECT_EQ(scan.result.options->seeds.end, uint64_t{1} << 32);
+    EXPECT_EQ(scan.result.options->world.res, 64);
+    EXPECT_TRUE(scan.result.options->check_only);
 }
 
 TEST(Options, RelativeOutputFolderIsResolvedAgainstTheCurrentDirectory) {

@@ -12,6 +12,11 @@ void JsonWriter::separate() {
     if (first_.empty()) return;
     if (!first_.back()) out_ += ',';
     first_.back() = false;
+    new_line();
+}
+
+void JsonWriter::new_line() {
+    if (!indented_) return;
     out_ += '\n';
     out_.append(2 * first_.size(), ' ');
 }
@@ -36,10 +41,7 @@ JsonWriter& JsonWriter::begin_array() {
 JsonWriter& JsonWriter::end_object() {
     const bool empty = first_.back();
     first_.pop_back();
-    if (!empty) {
-        out_ += '\n';
-        out_.append(2 * first_.size(), ' ');
-    }
+    if (!empty) new_line();
     out_ += '}';
     if (first_.empty()) out_ += '\n';
     return *this;
@@ -48,10 +50,7 @@ JsonWriter& JsonWriter::end_object() {
 JsonWriter& JsonWriter::end_array() {
     const bool empty = first_.back();
     first_.pop_back();
-    if (!empty) {
-        out_ += '\n';
-        out_.append(2 * first_.size(), ' ');
-    }
+    if (!empty) new_line();
     out_ += ']';
     if (first_.empty()) out_ += '\n';
     return *this;

@@ -9,6 +9,9 @@
 
 class JsonWriter {
 public:
+    enum class Layout { indented, one_line };  // one_line: no line breaks but the final one
+    explicit JsonWriter(Layout layout = Layout::indented) : indented_(layout == Layout::indented) {}
+
     JsonWriter& begin_object();
     JsonWriter& end_object();
     JsonWriter& begin_array();
@@ -36,6 +39,8 @@ public:
 private:
     void separate();
     void raw(std::string_view text);
+    void new_line();  // and the indentation of the open containers
+    const bool indented_;
     std::string out_;
     std::vector<bool> first_;  // per open container: nothing written in it yet
     bool after_key_ = false;

@@ -16,7 +16,12 @@ void print_usage(std::FILE* stream) {
     const Options d;
     std::fprintf(stream,
                  "usage: kiln-world [OPTIONS]          build a world and write pictures of its maps\n"
-                 "       kiln-world serve [--host ADDR] [--port N]   the world viewer in a browser\n"
+                 "       kiln-world serve [--host ADDR] [--port N] [--catalogue FILE]\n"
+                 "                                      the world viewer in a browser\n"
+                 "       kiln-world scan --seeds FIRST:END [--res N] [--size METRES]\n"
+                 "                  [--band-angle DEG] [--climate-angle DEG] [--check]\n"
+                 "                                      one JSON line of statistics and map\n"
+                 "                                      SHA-256 sums per seed, FIRST to END - 1\n"
                  "\n"
                  "World options (build):\n"
                  "  --seed N             world seed (default %u)\n"
@@ -47,6 +52,11 @@ void print_usage(std::FILE* stream) {
                  "  --port N             TCP port, 0 to 65535 (default %d; 0 picks a free one)\n"
                  "  --cache-mb N         MiB of worlds the viewer keeps and answers hold,\n"
                  "                       16 to 1048576 (default %d)\n"
+                 "  --catalogue FILE     a seed catalogue (SQLite, from python3 -m kiln scan)\n"
+                 "                       to search beside the map; opened read-only\n"
+                 "Scan options (scan; also --size, --res, --band-angle, --climate-angle):\n"
+                 "  --seeds FIRST:END    the seeds FIRST to END - 1 (END at most 4294967296)\n"
+                 "  --check              check the options, print them as one JSON line and stop\n"
                  "  --version            print the tool's and library's versions\n"
                  "  --help               print this text\n"
                  "Options take '--name value' or '--name=value'.\n"
@@ -63,19 +73,38 @@ enum class Takes { value, nothing };
 struct OptionSpec {
     const char* name;
     Takes takes;
-    bool build, serve;  // the commands that accept it
+    bool build, serve, scan;  // the commands that accept it
 };
 
 constexpr OptionSpec kOptions[] = {
-    {"--seed", Takes::value, true, false},          {"--res", Takes::value, true, false},
-    {"--size", Takes::value, true, false},          {"--band-angle", Takes::value, true, false},
-    {"--climate-angle", Takes::value, true, false}, {"--stamps", Takes::nothing, true, false},
-    {"--out", Takes::value, true, false},           {"--export", Takes::nothing, true, false},
-    {"--height16", Takes::value, true, false},      {"--weights", Takes::value, true, false},
-    {"--flip-rows", Takes::nothing, true, false},   {"--plain", Takes::nothing, true, false},
-    {"--host", Takes::value, false, true},          {"--port", Takes::value, false, true},
-    {"--cache-mb", Takes::value, false, true},
+    {"--seed", Takes::value, true, false, false},         {"--res", Takes::value, true, false, true},
+    {"--size", Takes::value, true, false, true},          {"--band-angle", Takes::value, true, false, true},
+    {"--climate-angle", Takes::value, true, false, true}, {"--stamps", Takes::nothing, true, false, false},
+    {"--out", Takes::value, true, false, false},          {"--export", Takes::nothing, true, false, false},
+    {"--height16", Takes::value, true, false, false},     {"--weights", Takes::value, true, false, false},
+    {"--flip-rows", Takes::nothing, true, false, false},  {"--plain", Takes::nothing, true, false, false},
+    {"--host", Takes::value, false, true, false},         {"--port", Takes::value, false, true, false},
+    {"--cache-mb", Takes::value, false, true, false},     {"--catalogue", Takes::value, false, true, false},
+    {"--seeds", Takes::value, false, false, true},        {"--check", Takes::nothing, false, false, true},
 };
+
+bool accepts(const OptionSpec& option, Command command) {
+    switch (command) {
+        case Command::build: return option.build;
+        case Command::serve: return option.serve;
+        case Command::scan: return option.scan;
+    }
+    return false;
+}
+
+const char* command_name(Command command) {
+    switch (command) {
+        case Command::build: return "a world build";
+        case Command::serve: return "serve";
+        case Command::scan: return "scan";
+    }
+    return "";
+}
 
 const OptionSpec* find_option(std::string_view name) {
     for (const OptionSpec& known : kOptions)
@@ -114,11 +143,13 @@ bool apply(Options& o, std::string_view name, const std::string& value, std::str
     if (name == "--climate-angle") return set(w.climate_angle, parse_float(value, kMinAngle, kMaxAngle, why));
     if (name == "--port") return set(o.port, parse_int(value, 0, 65535, why));
     if (name == "--cache-mb") return set(o.cache_mb, parse_int(value, 16, 1 << 20, why));
-    if (name == "--stamps" || name == "--export" || name == "--flip-rows" || name == "--plain") {
-        (name == "--stamps"   ? w.stamps
-         : name == "--export" ? o.export_maps
-         : name == "--plain"  ? o.files.plain
-                              : o.files.flip_rows) = true;
+    if (name == "--seeds") return set(o.seeds, parse_seed_range(value, why));
+    if (name == "--stamps" || name == "--export" || name == "--flip-rows" || name == "--plain" || name == "--check") {
+        (name == "--stamps"    ? w.stamps
+         : name == "--export"  ? o.export_maps
+         : name == "--plain"   ? o.files.plain
+         : name == "--check"   ? o.check_only
+                               : o.files.flip_rows) = true;
         return true;
     }
     if (name == "--height16")
@@ -132,6 +163,7 @@ bool apply(Options& o, std::string_view name, const std::string& value, std::str
         return false;
     }
     if (name == "--host") o.host = value;
+    if (name == "--catalogue") o.catalogue = value;
     if (name == "--out") {
         std::error_code error;
         const std::filesystem::path absolute = std::filesystem::absolute(value, error);
@@ -154,11 +186,11 @@ ParsedOptions parse_options(int argc, const char* const* argv, std::FILE* out, s
         return ParsedOptions{std::nullopt, kUsageError};
     };
     int i = 1;
-    if (i < argc && std::string_view(argv[i]) == "serve") {
-        o.command = Command::serve;
+    if (i < argc && (std::string_view(argv[i]) == "serve" || std::string_view(argv[i]) == "scan")) {
+        o.command = std::string_view(argv[i]) == "serve" ? Command::serve : Command::scan;
         ++i;
     }
-    bool out_given = false;
+    bool out_given = false, seeds_given = false;
     for (; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -175,9 +207,8 @@ ParsedOptions parse_options(int argc, const char* const* argv, std::FILE* out, s
         const std::string_view name = arg.substr(0, equals);
         const OptionSpec* known = arg.starts_with("--") ? find_option(name) : nullptr;
         if (!known) return refuse("unknown option '" + std::string(arg) + "'");
-        if (!(o.command == Command::serve ? known->serve : known->build))
-            return refuse(std::string(name) + " is not an option of " +
-                          (o.command == Command::serve ? "serve" : "a world build"));
+        if (!accepts(*known, o.command))
+            return refuse(std::string(name) + " is not an option of " + command_name(o.command));
         std::string value;
         if (known->takes == Takes::nothing) {
             if (equals != std::string_view::npos) return refuse(std::string(name) + " takes no value");
@@ -190,7 +221,9 @@ ParsedOptions parse_options(int argc, const char* const* argv, std::FILE* out, s
         }
         if (!apply(o, name, value, why)) return refuse(std::string(name) + ": " + why);
         out_given = out_given || name == "--out";
+        seeds_given = seeds_given || name == "--seeds";
     }
+    if (o.command == Command::scan && !seeds_given) return refuse("scan needs --seeds FIRST:END");
     if (!out_given) apply(o, "--out", o.out, why);
     return {o, 0};
 }

@@ -8,7 +8,7 @@
 #include "export_options.h"
 #include "world_params.h"
 
-enum class Command { build, serve };
+enum class Command { build, serve, scan };
 
 struct Options {
     Command command = Command::build;
@@ -19,6 +19,9 @@ struct Options {
     std::string host = "127.0.0.1";
     int port = 8080;     // 0: any free port
     int cache_mb = 768;  // worlds and files the viewer holds, in MiB
+    std::string catalogue;  // serve: a seed catalogue to offer beside the map; empty: none
+    SeedRange seeds{0, 1};  // scan
+    bool check_only = false;  // scan: check the options and stop
 };
 
 struct ParsedOptions {

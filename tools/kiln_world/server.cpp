@@ -12,6 +12,7 @@
 #include <cstring>
 #include <thread>
 
+#include "catalogue.h"
 #include "exports.h"
 #include "guarded_server.h"
 #include "query_params.h"
@@ -151,6 +152,10 @@ int serve(const Options& o) {
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     Viewer viewer(server, static_cast<size_t>(o.cache_mb) << 20);
+    if (auto why = o.catalogue.empty() ? std::nullopt : serve_catalogue(server, o.catalogue)) {
+        std::fprintf(stderr, "kiln-world: %s\n", why->c_str());
+        return 1;
+    }
     errno = 0;
     const int port =
         o.port == 0 ? server.bind_to_any_port(o.host) : (server.bind_to_port(o.host, o.port) ? o.port : -1);

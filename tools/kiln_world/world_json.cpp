@@ -28,6 +28,17 @@ void vector3(JsonWriter& j, const char* name, Vector3 v) {
 
 }  // namespace
 
+void statistics_fields(JsonWriter& j, const Statistics& s) {
+    j.field("land_share", s.land_share);
+    j.key("biome_share_on_land").begin_object();
+    for (int k = 0; k < 4; ++k) j.field(kBiomeLegend[k].label, s.biome_on_land[k]);
+    j.end_object();
+    j.key("lakes").begin_object().field("count", s.lakes).field("area_m2", s.lake_area_m2).end_object();
+    j.key("topology_share").begin_object();
+    for (size_t k = 0; k < s.class_share.size(); ++k) j.field(kTopologyClasses[k].name, s.class_share[k]);
+    j.end_object();
+}
+
 std::string world_json(const World& w, const Statistics& s, const ExportOptions& options) {
     const WorldParams& p = w.params;
     JsonWriter j;
@@ -74,14 +85,7 @@ std::string world_json(const World& w, const Statistics& s, const ExportOptions&
         .end_object();
 
     j.key("statistics").begin_object();
-    j.field("land_share", s.land_share);
-    j.key("biome_share_on_land").begin_object();
-    for (int k = 0; k < 4; ++k) j.field(kBiomeLegend[k].label, s.biome_on_land[k]);
-    j.end_object();
-    j.key("lakes").begin_object().field("count", s.lakes).field("area_m2", s.lake_area_m2).end_object();
-    j.key("topology_share").begin_object();
-    for (size_t k = 0; k < s.class_share.size(); ++k) j.field(kTopologyClasses[k].name, s.class_share[k]);
-    j.end_object();
+    statistics_fields(j, s);
     j.key("steps_ms").begin_object();
     for (const StepTime& t : w.steps) j.field(t.name, t.ms);
     j.end_object();

@@ -118,6 +118,32 @@ std::optional<float> parse_float(std::string_view text, float min, float max, st
     return v;
 }
 
+std::optional<SeedRange> parse_seed_range(std::string_view text, std::string& why) {
+    constexpr int64_t kSeedEnd = int64_t{UINT32_MAX} + 1;
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        why = std::string("'").append(text) + "' is not a range FIRST:END (the seeds FIRST to END - 1)";
+        return std::nullopt;
+    }
+    std::string reason;
+    const auto first = parse_int_in(text.substr(0, colon), 0, UINT32_MAX, reason);
+    if (!first) {
+        why = "first seed " + reason;
+        return std::nullopt;
+    }
+    const auto end = parse_int_in(text.substr(colon + 1), 0, kSeedEnd, reason);
+    if (!end) {
+        why = "end " + reason;
+        return std::nullopt;
+    }
+    if (*end <= *first) {
+        why = std::string("'").append(text) + "' is " + (*end == *first ? "empty" : "reversed") +
+              " (END is one past the last seed)";
+        return std::nullopt;
+    }
+    return SeedRange{static_cast<uint32_t>(*first), static_cast<uint64_t>(*end)};
+}
+
 std::optional<bool> parse_flag(std::string_view text, std::string& why) {
     if (text == "1" || text == "true") return true;
     if (text == "0" || text == "false") return false;

@@ -60,6 +60,13 @@ std::optional<int> parse_int(std::string_view text, int min, int max, std::strin
 // Decimal notation with an optional sign and fraction ("-12.5", ".5"); no
 // exponent, hex, infinity or NaN; the nearest float, within [min, max].
 std::optional<float> parse_float(std::string_view text, float min, float max, std::string& why);
+// "FIRST:END", the seeds FIRST to END - 1: FIRST a seed, END at most
+// 4294967296 and above FIRST.
+struct SeedRange {
+    uint32_t first;
+    uint64_t end;
+};
+std::optional<SeedRange> parse_seed_range(std::string_view text, std::string& why);
 // "0"/"1", "false"/"true".
 std::optional<bool> parse_flag(std::string_view text, std::string& why);
 

@@ -22,11 +22,18 @@ The libraries are looked for on first use: $KILN_NATIVE_LIB (and
 $KILN_NOISE_LIB), then a checkout's build/ folder, then a copy next to this
 package, then the system loader; libKilnNoise.so is looked for beside the
 libKilnNative.so in use first.
+
+kiln.scan builds the figures of a seed range into an SQLite seed catalogue
+over Dask distributed and kiln.search reads it back (also `python3 -m kiln
+scan|search`); both run the world tool kiln-world.
 """
 
 from . import native, noise, transfer
 from ._library import LibraryNotFoundError
 from ._version import __version__
+from ._tool import ToolNotFoundError, ToolRefusedError
+from .catalogue import CatalogueError, search
+from .seed_scan import ScanError, ScanResult, scan
 from .texture import Texture, load_texture, load_texture_cache, save_texture_cache
 from .world import (
     BIOME_PLANES,
@@ -44,6 +51,7 @@ from .world_params import max_res
 
 __all__ = [
     "native", "noise", "transfer", "world_params", "LibraryNotFoundError",
+    "scan", "search", "ScanResult", "ScanError", "CatalogueError", "ToolNotFoundError", "ToolRefusedError",
     "Texture", "load_texture", "load_texture_cache", "save_texture_cache",
     "BIOME_PLANES", "HEIGHT_SCALE", "SPLAT_PLANES", "WATER_LINE",
     "Placement", "Topology", "World", "generate_world", "max_res", "terrain_lock", "topology_bits",

@@ -1,0 +1,145 @@
+// Drives the viewer's catalogue panel in headless Chromium: scans a few small
+// worlds into a catalogue with `python3 -m kiln scan`, serves it, filters and
+// sorts it in the panel, pages through it, checks a refused filter and a
+// refused file, and opens a world from a row.
+//
+//   node catalogue_test.mjs KILN_WORLD_BINARY PYTHON PYTHON_PACKAGE_DIR
+//
+// The browser is Debian's chromium (or $KILN_CHROMIUM); only 127.0.0.1 is used.
+// A missing chromium, playwright-core or Dask fails the test, naming it.
+import assert from "node:assert/strict";
+import { spawn, spawnSync } from "node:child_process";
+import { accessSync, constants, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import os from "node:os";
+import path from "node:path";
+
+const [tool, python, packageDir] = process.argv.slice(2);
+if (!tool || !python || !packageDir) {
+  console.error("usage: node catalogue_test.mjs KILN_WORLD_BINARY PYTHON PYTHON_PACKAGE_DIR");
+  process.exit(2);
+}
+const fail = (message) => {
+  console.error(`FAIL: ${message}`);
+  process.exit(1);
+};
+
+const chromiumPath = process.env.KILN_CHROMIUM || ["/usr/bin/chromium", "/usr/bin/chromium-browser"].find((c) => {
+  try {
+    accessSync(c, constants.X_OK);
+    return true;
+  } catch {
+    return false;
+  }
+});
+if (!chromiumPath) fail("no chromium (apt-get install chromium, or set KILN_CHROMIUM)");
+let chromium;
+try {
+  ({ chromium } = await import("playwright-core"));
+} catch {
+  fail("playwright-core is not installed (run: npm ci --prefix tests/viewer)");
+}
+
+const WORLD = { res: 64, size: 3000, band_angle: 30, climate_angle: 120 };
+const SEEDS = [0, 40];
+const folder = mkdtempSync(path.join(os.tmpdir(), "kiln-catalogue-test-"));
+const db = path.join(folder, "catalogue.sqlite");
+const scan = spawnSync(python, ["-m", "kiln", "scan", `--seeds=${SEEDS[0]}:${SEEDS[1]}`, `--res=${WORLD.res}`,
+  `--size=${WORLD.size}`, `--band-angle=${WORLD.band_angle}`, `--climate-angle=${WORLD.climate_angle}`,
+  `--db=${db}`, "--workers=2"], { env: { ...process.env, PYTHONPATH: packageDir, KILN_WORLD: tool }, encoding: "utf8" });
+if (scan.status !== 0) fail(`the scan that makes the catalogue failed:\n${scan.stdout}\n${scan.stderr}`);
+
+// A file that is not a catalogue is refused before the server starts.
+const notes = path.join(folder, "notes.sqlite");
+writeFileSync(notes, "not a database\n".repeat(100));
+const refused = spawnSync(tool, ["serve", "--port", "0", "--catalogue", notes], { encoding: "utf8", timeout: 30000 });
+if (refused.status !== 1 || !refused.stderr.includes(`${notes} is not a seed catalogue (file is not a database)`))
+  fail(`serve --catalogue on a text file: exit ${refused.status}, ${refused.stderr}`);
+
+function startServer() {
+  const child = spawn(tool, ["serve", "--port", "0", "--catalogue", db], { stdio: ["ignore", "pipe", "inherit"] });
+  return new Promise((resolve, reject) => {
+    let out = "";
+    child.stdout.on("data", (chunk) => {
+      out += chunk;
+      const m = out.match(/viewer at (http:\/\/127\.0\.0\.1:\d+\/)/);
+      if (m) resolve({ child, base: m[1] });
+    });
+    child.on("exit", (code) => reject(new Error(`kiln-world serve exited with ${code}: ${out}`)));
+  });
+}
+
+const { child, base } = await startServer();
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  headless: true,
+  args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
+    "--no-first-run"],
+});
+let failed = false;
+try {
+  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
+  await context.route(/^(?!http:\/\/127\.0\.0\.1:)/, (route) => route.abort());
+  const page = await context.newPage();
+  const pageErrors = [];
+  page.on("pageerror", (e) => pageErrors.push(e.message));
+  // Every row of the catalogue, straight from the API, sorted as the panel sorts by default.
+  const all = (await (await fetch(`${base}catalogue?limit=500&sort=-seed`)).json()).rows;
+  assert.equal(all.length, SEEDS[1] - SEEDS[0]);
+  const seedsOnPage = () => page.$$eval("#catalogue-rows tbody tr", (rows) => rows.map((r) => Number(r.dataset.seed)));
+
+  await page.goto(base);
+  await page.waitForSelector("#catalogue:not([hidden]) #catalogue-rows tbody tr");
+  assert.match(await page.textContent("#catalogue h2"), new RegExp(`\\(${all.length} worlds\\)`));
+  // The first page, newest seed first; the next page carries on.
+  assert.deepEqual(await seedsOnPage(), all.slice(0, 15).map((r) => r.seed));
+  await page.click("#catalogue-next");
+  await page.waitForFunction(() => document.querySelector("#catalogue-page").textContent.startsWith("16–"));
+  assert.deepEqual(await seedsOnPage(), all.slice(15, 30).map((r) => r.seed));
+
+  // Filter on land share and lakes, sorted by land share, most first.
+  const landShares = all.map((r) => r.land_share).sort((a, b) => a - b);
+  const median = landShares[Math.floor(landShares.length / 2)];
+  const wanted = all.filter((r) => r.land_share >= median && r.lakes <= 3)
+    .sort((a, b) => b.land_share - a.land_share || a.seed - b.seed);
+  assert.ok(wanted.length > 1 && wanted.length < all.length, "the filter keeps some worlds but not all");
+  await page.fill("#catalogue-min-land_share", String(median));
+  await page.fill("#catalogue-max-lakes", "3");
+  await page.selectOption("#catalogue-sort", "land_share");
+  await page.click("#catalogue-search");
+  await page.waitForFunction((n) => document.querySelector("#catalogue-page").textContent.endsWith(`of ${n}`),
+    wanted.length);
+  assert.deepEqual(await seedsOnPage(), wanted.slice(0, 15).map((r) => r.seed));
+
+  // A refused filter: the server names it and the panel shows why.
+  await page.fill("#catalogue-max-lakes", "few");
+  await page.click("#catalogue-search");
+  await page.waitForFunction(() => document.querySelector("#catalogue-error").textContent !== "");
+  assert.equal(await page.textContent("#catalogue-error"), "max.lakes: 'few' is not a decimal number such as -12.5");
+  const unknown = await fetch(`${base}catalogue?min.lakes_deep=1`);
+  assert.equal(unknown.status, 400);
+  assert.match(await unknown.text(), /^min\.lakes_deep: no column 'lakes_deep' \(columns: seed, res, size/);
+  await page.fill("#catalogue-max-lakes", "3");
+  await page.click("#catalogue-search");
+  await page.waitForFunction(() => document.querySelector("#catalogue-error").textContent === "");
+
+  // A click on a row opens that world on the map.
+  const chosen = wanted[1];
+  await page.click(`#catalogue-rows tbody tr[data-seed="${chosen.seed}"]`);
+  await page.waitForFunction((seed) => window.kilnViewer.state.params?.seed === String(seed)
+    && document.querySelector("#status").dataset.state === "ready", chosen.seed, { timeout: 60000 });
+  const shown = await page.evaluate(() => window.kilnViewer.state.info);
+  assert.equal(shown.parameters.seed, chosen.seed);
+  assert.equal(shown.parameters.res, WORLD.res);
+  assert.equal(shown.statistics.land_share, chosen.land_share, "the map shows the row's world");
+  assert.deepEqual(pageErrors, [], "no errors in the page");
+  console.log("catalogue test passed");
+} catch (e) {
+  failed = true;
+  console.error(e);
+} finally {
+  await browser.close();
+  child.kill("SIGTERM");
+  await new Promise((resolve) => child.on("exit", resolve));
+  rmSync(folder, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);

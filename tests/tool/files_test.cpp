@@ -10,6 +10,7 @@
 #include <string>
 
 #include "atomic_file.h"
+#include "support/requirement.h"
 #include "tool_process.h"
 
 namespace fs = std::filesystem;
@@ -74,7 +75,7 @@ TEST(AtomicFile, ReplacesWholeOrSaysWhy) {
 
 TEST(AtomicFile, FullDiskKeepsThePreviousFile) {
     SmallDisk disk("64k");
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.why();
+    KILN_REQUIRE("tmpfs", disk.mounted(), "cannot mount a tmpfs here: " << disk.why());
     const std::string target = disk.file("height.raw");
     write_text(target, "previous");
     const std::string big(256 * 1024, 'h');
@@ -106,7 +107,7 @@ TEST(WorldFiles, RefusedFoldersStopBeforeTheBuild) {
 
 TEST(WorldFiles, FullDiskBeforeTheBuildIsFoundFirst) {
     SmallDisk disk("64k");
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.why();
+    KILN_REQUIRE("tmpfs", disk.mounted(), "cannot mount a tmpfs here: " << disk.why());
     disk.fill();
     const ToolRun run = run_tool({"--res", "16", "--out", disk.path()});
     EXPECT_EQ(run.exit_code, 1);
@@ -116,7 +117,7 @@ TEST(WorldFiles, FullDiskBeforeTheBuildIsFoundFirst) {
 
 TEST(WorldFiles, FullDiskMidwayLeavesOnlyWholeFiles) {
     SmallDisk disk("160k");
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.why();
+    KILN_REQUIRE("tmpfs", disk.mounted(), "cannot mount a tmpfs here: " << disk.why());
     const std::vector<std::string> args = {"--res", "128", "--seed", "5", "--export"};
     const TempFolder roomy;
     auto with_out = [&](const std::string& out) {

@@ -60,23 +60,27 @@ kiln_skipped() {
 }
 
 # Reads make's "[ 42%] Building ..." lines and shows the share done: one
-# updating line on a terminal, a line per tenth otherwise.
+# updating line on a terminal, otherwise a line per tenth while files compile
+# and one at the end.
 kiln_progress() {
   local line percent shown=-1 compiled=0
   while IFS= read -r line; do
     [[ "$line" == *"Building "* ]] && compiled=$((compiled + 1))
     [[ "$line" =~ ^\[\ *([0-9]+)%\] ]] || continue
     percent=${BASH_REMATCH[1]}
+    [ "$percent" -gt "$shown" ] || continue
     if [ -t 1 ]; then
-      [ "$percent" -gt "$shown" ] && shown=$percent
-      printf '\r    %3d%%, %d files compiled' "$shown" "$compiled"
-    elif [ $((percent / 10)) -gt $((shown / 10)) ] || [ "$shown" -lt 0 ]; then
-      shown=$percent
-      printf '    %3d%%, %d files compiled\n' "$shown" "$compiled"
+      printf '\r    %3d%%, %d files compiled' "$percent" "$compiled"
+    elif [ "$compiled" -gt 0 ] && [ $((percent / 10)) -gt $((shown / 10)) ] && [ "$percent" -lt 100 ]; then
+      printf '    %3d%%, %d files compiled\n' "$percent" "$compiled"
     fi
+    shown=$percent
   done
-  [ -t 1 ] && [ "$shown" -ge 0 ] && echo
-  return 0
+  if [ -t 1 ]; then
+    [ "$shown" -lt 0 ] || echo
+  else
+    printf '    %3d%%, %d files compiled\n' "$((shown < 0 ? 100 : shown))" "$compiled"
+  fi
 }
 
 # Configures and builds into build/ with the given options, a line per step

@@ -15,7 +15,7 @@
 # tests/support/requirement.h.
 #
 # A group is a short word for what the tests need: viewer, csharp, python,
-# tmpfs, cpus...
+# man, tmpfs, cpus...; it is also the test's ctest label (`ctest -L viewer`).
 function(kiln_add_test)
   cmake_parse_arguments(PARSE_ARGV 0 arg "" "NAME;GROUP;MISSING" "COMMAND")
   if(arg_MISSING)

@@ -68,25 +68,29 @@
 #define KILN_NATIVE_VERSION \
     (KILN_NATIVE_VERSION_MAJOR * 10000 + KILN_NATIVE_VERSION_MINOR * 100 + KILN_NATIVE_VERSION_PATCH)
 
+// A position or extent in the plane, passed by value.
 typedef struct Vector2 {
-    float x, y;
+    float x, y;  // components
 } Vector2;
+// Whole-number coordinates in the plane.
 typedef struct Vector2i {
-    int32_t x, y;
+    int32_t x, y;  // components
 } Vector2i;
+// A world position or extent in metres; y is up.
 typedef struct Vector3 {
-    float x, y, z;
+    float x, y, z;  // components
 } Vector3;
+// A rasterizer vertex in fixed point (8 fractional bits).
 typedef struct Point2D {
-    int32_t x, y;
+    int32_t x, y;  // components
 } Point2D;
 // A 4x4 transform in column order; mRC is row R, column C. A point p maps to
 // x' = ((m00 * p.x + m01 * p.y) + m02 * p.z) + m03, likewise y' and z'.
 typedef struct Matrix4 {
-    float m00, m10, m20, m30;
-    float m01, m11, m21, m31;
-    float m02, m12, m22, m32;
-    float m03, m13, m23, m33;
+    float m00, m10, m20, m30;  // column 0
+    float m01, m11, m21, m31;  // column 1
+    float m02, m12, m22, m32;  // column 2
+    float m03, m13, m23, m33;  // column 3: the translation
 } Matrix4;
 
 // ---------------------------------------------------------------------------
@@ -154,7 +158,7 @@ float sharp_warp_32(int octaves, float x, float y, float frequency, float amplit
                     float gain, float warp);
 float jordan_32(int octaves, float x, float y, float frequency, float amplitude, float lacunarity, float gain,
                 float warp, float damp, float damp_scale);
-
+// The same sums in double precision.
 double turbulence_64(int octaves, double x, double y, double frequency, double amplitude, double lacunarity,
                      double gain);
 double billow_64(int octaves, double x, double y, double frequency, double amplitude, double lacunarity,
@@ -340,11 +344,15 @@ void transfer_monument_topology(int32_t* topology, int res, int16_t* height, int
 void transfer_mountain_height(int16_t* height, int res, uint8_t* stampHeight, int stampHeightRes,
                               Vector3 position, Vector3 size, Vector3 mapSize, Vector3 mapOffset,
                               Matrix4 localToWorld, Matrix4 worldToLocal, Vector3 center, float fadeHeight);
+// Blends the stamp's splat channels (channelMask bits 0..7; none returns at
+// once) by the mountain surface's fade weight.
 void transfer_mountain_splat(uint8_t* splat, int res, uint8_t* stampHeight, int stampHeightRes,
                              uint8_t* stampSplat0, int stampSplat0Res, Vector3 position, Vector3 size,
                              Vector3 mapSize, Vector3 mapOffset, Matrix4 localToWorld, Matrix4 worldToLocal,
                              Vector3 center, float fadeHeight, uint8_t* stampSplat1, int stampSplat1Res,
                              uint32_t channelMask);
+// Blends the stamp's biome channels (channelMask bits 0..3; none returns at
+// once) by the mountain surface's fade weight.
 void transfer_mountain_biome(uint8_t* biome, int res, uint8_t* stampHeight, int stampHeightRes,
                              uint8_t* stampBiome, int stampBiomeRes, Vector3 position, Vector3 size,
                              Vector3 mapSize, Vector3 mapOffset, Matrix4 localToWorld, Matrix4 worldToLocal,
@@ -417,6 +425,7 @@ void load_texture_from_cache(const char* path, uint8_t** data, int* size, int* w
 // one thread at a time. Calls before both bindings exist, or with a bound
 // tileShift outside 0..31 or rowShift outside 0..30, draw and mark nothing.
 // ---------------------------------------------------------------------------
+// The bound source image: a grey stamp of width x height bytes.
 typedef struct WaterRasterImage {
     int32_t width;     // texel columns, and the byte distance to the next row
     int32_t height;    // texel rows
@@ -424,16 +433,17 @@ typedef struct WaterRasterImage {
     int32_t maxY;      // largest row sampling may read
     int32_t rowShift;  // 1 << rowShift == width
 } WaterRasterImage;
+// The bound target: a byte map divided into square tiles.
 typedef struct WaterRasterTarget {
     int32_t stride;  // bytes between pixel rows
-    int32_t reserved0;
+    int32_t reserved0;  // not read
     int32_t maxCoord;  // largest fixed-point (8 fractional bits) coordinate drawn
     float originX;     // world position of target coordinate 0
-    float originY;
-    int32_t reserved1[2];
+    float originY;     // likewise for y
+    int32_t reserved1[2];  // not read
     float scaleX;  // target pixels per world unit
-    float scaleY;
-    int32_t reserved2;
+    float scaleY;  // likewise for y
+    int32_t reserved2;  // not read
     int32_t tileShift;    // pixel (px, py) lies in tile (px >> tileShift, py >> tileShift)
     int32_t tilesPerRow;  // tile index = ty * tilesPerRow + tx
     int32_t maxTile;      // largest tile coordinate on both axes
@@ -442,6 +452,8 @@ typedef struct WaterRasterTarget {
 #ifdef __cplusplus
 extern "C" {
 #endif
+// Bind the source image and its texels, and the target with its pixels, tile
+// mask, tile list and tile count; all stay borrowed until rebound.
 void Water_RasterBindImage(WaterRasterImage* image, uint8_t* texels);
 void Water_RasterBindTarget(WaterRasterTarget* target, uint8_t* pixels, uint8_t* tileMask, int16_t* tileList,
                             int32_t* tileCount);

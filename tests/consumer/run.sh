@@ -5,6 +5,9 @@
 #                                        a C consumer of libKilnNoise.so
 #   run.sh pkg_config SCRATCH            the C11 consumer via pkg-config, gcc -std=c11 -Wall -Werror
 #   run.sh tool SCRATCH                  the installed kiln-world, once
+#   run.sh man_page SCRATCH              its manual page, through man -l
+#   run.sh python SCRATCH                the installed Python package: import and a world
+#   run.sh csharp SCRATCH                a Mono program against the installed Kiln.dll
 #   run.sh subproject SCRATCH SOURCE     configure a project that add_subdirectory()s SOURCE
 # The consumers use SCRATCH/prefix when it exists, otherwise the system's
 # copy (the installed .deb); nothing then points them at the library.
@@ -69,6 +72,31 @@ tool)
     for map in height biome topology splat; do
         [ -s "$scratch/world/$map.png" ] || { echo "kiln-world wrote no $map.png" >&2; exit 1; }
     done
+    ;;
+man_page)
+    page="${prefix:-/usr}/share/man/man1/kiln-world.1.gz"
+    LC_ALL=C man --warnings -l "$page" >"$scratch/man.txt"
+    grep -q -- "--seed" "$scratch/man.txt" || { echo "$page lists no --seed" >&2; exit 1; }
+    ;;
+python)
+    # From the scratch folder, so that nothing of the checkout is imported.
+    # With a prefix the library is named outright; the system copy is found
+    # by the package itself.
+    site="${prefix:-/usr}/lib/python3/dist-packages"
+    settings=(PYTHONDONTWRITEBYTECODE=1)
+    [ -z "$prefix" ] || settings+=(PYTHONPATH="$site" KILN_NATIVE_LIB="$(find "$prefix" -name libKilnNative.so)")
+    (cd "$scratch" && env "${settings[@]}" /usr/bin/python3 "$here/consumer.py" "$site")
+    ;;
+csharp)
+    dll="${prefix:-/usr}/lib/kiln/Kiln.dll"
+    mcs -nologo -warnaserror+ -r:"$dll" -out:"$scratch/consumer_cs.exe" "$here/consumer.cs"
+    cp "$dll" "$scratch/"
+    # The system copy is found by the loader; a prefix's through LD_LIBRARY_PATH.
+    if [ -n "$prefix" ]; then
+        LD_LIBRARY_PATH="$(dirname "$(find "$prefix" -name libKilnNative.so)")" mono "$scratch/consumer_cs.exe"
+    else
+        mono "$scratch/consumer_cs.exe"
+    fi
     ;;
 *)
     echo "unknown step $step" >&2

@@ -14,6 +14,7 @@
 
 #include "hostile_pictures.h"
 #include "kiln_native.h"
+#include "support/requirement.h"
 #include "texture_files.h"
 
 namespace {
@@ -136,7 +137,7 @@ private:
 TEST(TextureCache, FailedSavesLeaveThePreviousFileAndNoTemporary) {
     TempDir dir;
     SmallDisk disk(dir.path());
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here (needs root)";
+    KILN_REQUIRE("tmpfs", disk.mounted(), "cannot mount a tmpfs here (needs root)");
     struct Case {
         const char* name;
         int size;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/requirement.h"
 #include "threading/parallel_call.h"
 #include "worker_recorder.h"
 
@@ -97,7 +98,7 @@ TEST(WorkerCount, CallSitesStartOneWorkerPerCpuOfTheAffinityMask) {
     std::vector<int> cpus;
     for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 2; ++cpu)
         if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
-    if (cpus.size() < 2 || *all < 2) GTEST_SKIP() << "fewer than two usable CPUs";
+    KILN_REQUIRE("cpus", cpus.size() >= 2 && *all >= 2, "fewer than two usable CPUs");
 
     // Like `taskset -c A,B`: a thread restricted to two CPUs, whose first use
     // of a new call site fixes that site's count.

@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 
+#include "support/requirement.h"
 #include "tool_process.h"
 
 namespace fs = std::filesystem;
@@ -99,7 +100,7 @@ TEST(WorldFiles, RefusedFoldersStopBeforeTheBuild) {
 
 TEST(WorldFiles, FullDiskBeforeTheBuildIsFoundFirst) {
     SmallDisk disk("64k");
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.why();
+    KILN_REQUIRE("tmpfs", disk.mounted(), "cannot mount a tmpfs here: " << disk.why());
     disk.fill();
     const ToolRun run = run_tool({"--res", "16", "--out", disk.file("world")});
     EXPECT_EQ(run.exit_code, 1);
@@ -132,7 +133,7 @@ TEST(WorldFiles, AnExportReplacesThePreviousOneWhole) {
 
 TEST(WorldFiles, FullDiskMidwayKeepsThePreviousExport) {
     SmallDisk disk("512k");
-    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here: " << disk.why();
+    KILN_REQUIRE("tmpfs", disk.mounted(), "cannot mount a tmpfs here: " << disk.why());
     const std::string out = disk.file("world");
     const ToolRun first = run_tool({"--res", "32", "--seed", "5", "--export", "--out", out});
     ASSERT_EQ(first.exit_code, 0) << first.err;

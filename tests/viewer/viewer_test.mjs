@@ -7,14 +7,13 @@
 //
 //   node viewer_test.mjs KILN_WORLD_BINARY SCREENSHOT.png
 //
-// Exits 77 (skipped) when no Chromium or no playwright-core is installed.
+// Fails naming what is missing when no Chromium or no playwright-core is installed.
 // The browser is Debian's chromium (or $KILN_CHROMIUM); only localhost is used.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
 import { accessSync, constants } from "node:fs";
 import path from "node:path";
 
-const SKIP = 77;
 const [tool, screenshot] = process.argv.slice(2);
 if (!tool || !screenshot) {
   console.error("usage: node viewer_test.mjs KILN_WORLD_BINARY SCREENSHOT.png");
@@ -35,16 +34,16 @@ function findChromium() {
 
 const chromiumPath = findChromium();
 if (!chromiumPath) {
-  console.log(process.env.KILN_CHROMIUM ? `SKIP: KILN_CHROMIUM=${process.env.KILN_CHROMIUM} is not an executable`
-    : "SKIP: no chromium on PATH and KILN_CHROMIUM not set (apt-get install chromium)");
-  process.exit(SKIP);
+  console.error(process.env.KILN_CHROMIUM ? `missing: KILN_CHROMIUM=${process.env.KILN_CHROMIUM} is not an executable`
+    : "missing: chromium, neither on PATH nor in KILN_CHROMIUM (Debian: chromium)");
+  process.exit(1);
 }
 let chromium;
 try {
   ({ chromium } = await import("playwright-core"));
 } catch {
-  console.log("SKIP: playwright-core is not installed (run: npm ci --prefix tests/viewer)");
-  process.exit(SKIP);
+  console.error("missing: playwright-core (run: npm ci --prefix tests/viewer)");
+  process.exit(1);
 }
 
 // The server on a free port; resolves with its address once it says it is ready.

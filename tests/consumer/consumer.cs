@@ -12,7 +12,7 @@ static class Consumer
             Console.Error.WriteLine("the loaded libKilnNative.so refuses interface version 5");
             return 1;
         }
-        var world = new World(7u, new Vector3(0, -500, 0), new Vector3(4000, 1000, 4000), 64, 30f, 120f);
+        var world = new World(seed: 7u, res: 64, size: 4000f, bandAngle: 30f, climateAngle: 120f);
         Console.WriteLine("world 7 at 64: height at the centre " + world.NormalisedHeight(32, 32));
         return 0;
     }

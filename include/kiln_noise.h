@@ -66,8 +66,9 @@ void sdnoise1_64_batch(const double* x, double* out, double* out_dx, size_t coun
 void sdnoise2_64_batch(const double* x, const double* y, double* out, double* out_dx, double* out_dy,
                        size_t count);
 
-// Fractal sums: out[k] = <shape>_32(octaves, x[k], y[k], frequency, amplitude,
-// lacunarity, gain[, warp[, damp, damp_scale]]), and the same for _64.
+// Fractal sums: out[k] = SHAPE_32(octaves, x[k], y[k], frequency, amplitude,
+// lacunarity, gain[, warp[, damp, damp_scale]]) for the per-point export of
+// each SHAPE, and the same for _64.
 void turbulence_32_batch(int octaves, const float* x, const float* y, float frequency, float amplitude,
                          float lacunarity, float gain, float* out, size_t count);
 void billow_32_batch(int octaves, const float* x, const float* y, float frequency, float amplitude,
@@ -95,7 +96,6 @@ void sharp_warp_32_batch(int octaves, const float* x, const float* y, float freq
 void jordan_32_batch(int octaves, const float* x, const float* y, float frequency, float amplitude,
                      float lacunarity, float gain, float warp, float damp, float damp_scale, float* out,
                      size_t count);
-
 void turbulence_64_batch(int octaves, const double* x, const double* y, double frequency, double amplitude,
                          double lacunarity, double gain, double* out, size_t count);
 void billow_64_batch(int octaves, const double* x, const double* y, double frequency, double amplitude,

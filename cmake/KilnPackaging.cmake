@@ -92,6 +92,8 @@ set(same "libkilnnative (= ${KILN_DEB_VERSION})")
 set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "${same}")
 set(CPACK_DEBIAN_TOOL_PACKAGE_DEPENDS "${same}")
 set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${same}, python3:any, python3-numpy")
+# The seed scan (python3 -m kiln scan) runs kiln-world on Dask.
+set(CPACK_DEBIAN_PYTHON_PACKAGE_RECOMMENDS "kiln-world (= ${KILN_DEB_VERSION}), python3-distributed, python3-tqdm")
 set(CPACK_DEBIAN_CSHARP_PACKAGE_DEPENDS "${same}, mono-runtime")
 # The library package activates libc's ldconfig trigger (its triggers file)
 # instead of calling ldconfig from maintainer scripts, which cpack adds for
@@ -116,7 +118,8 @@ kiln-world builds one world through the library, writes pictures and exact
 exports of its maps, and serves a viewer for a web browser.")
 set(CPACK_DEBIAN_PYTHON_DESCRIPTION "procedural world maps, noise and textures as NumPy arrays
 ${description_common}
-This package holds the Python 3 module kiln, over ctypes.")
+This package holds the Python 3 module kiln, over ctypes, and its seed
+scan (python3 -m kiln scan|search).")
 set(CPACK_DEBIAN_CSHARP_DESCRIPTION "procedural world maps, noise and textures for CLI (C#)
 ${description_common}
 This package holds the assembly Kiln.dll (not in the GAC), for Mono.")

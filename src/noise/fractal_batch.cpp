@@ -1,6 +1,7 @@
 #include "noise/fractal_batch.h"
 
 #include "noise/batch_kernels.h"
+#include "noise/noise.h"
 #include "noise/simd_level.h"
 
 namespace noise {
@@ -28,6 +29,12 @@ void snoise2_batch(const float* x, const float* y, float* out, std::size_t n) {
 
 void sdnoise2_batch(const float* x, const float* y, float* out, float* dx, float* dy, std::size_t n) {
     kernels_for(n).sdnoise2_batch(x, y, out, dx, dy, n);
+}
+
+float fractal_point(const FractalParams& p, float x, float y) {
+    float out;
+    scalar::kKernels.fractal_batch(p, &x, &y, &out, 1);
+    return out;
 }
 
 }  // namespace noise

@@ -8,6 +8,7 @@
 #include "terrain/height_params.h"
 #include "terrain/height_texel.h"
 #include "terrain/noise_field.h"
+#include "terrain/terrain.h"
 #include "terrain/texel_frame.h"
 #include "threading/parallel_claim.h"
 
@@ -72,7 +73,7 @@ void height_row(const HeightParams& p, int32_t res, int32_t z, HeightRow& row, i
 
 extern "C" void generate_height(int16_t* height, int res, uint32_t seed, Vector3 position, Vector3 size,
                                 float bandAngle, float climateAngle) {
-    init_terrain_utils(size, seed);
+    terrain::seed_masks(size, seed);
     if (res <= 0) return;  // a negative res would square to a map size
     const terrain::HeightParams params = terrain::make_height_params(seed, position, size, bandAngle, climateAngle);
     threading::parallel_claim(

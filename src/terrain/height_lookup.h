@@ -1,8 +1,6 @@
-// Bilinear height and surface-normal lookups on a height map.
-//
-// These are inline functions that the library also exports as weak symbols:
-// height_lookup.cpp includes this header so that one copy of each is emitted,
-// and [[gnu::used]] keeps that copy even where nothing in the file calls it.
+// Bilinear height and surface-normal lookups on a height map: inline, for the
+// generators' per-texel loops; the exports get_height and get_normal
+// (height_lookup.cpp) are shims over height_at, texel_normal and normal_at.
 #pragma once
 
 #include <bit>
@@ -182,17 +180,21 @@ inline void texel_gradient_normal_row(const short* height, int32_t res, Vector3 
     }
 }
 
+// Bilinear normalised height at (u, v) (get_height).
+inline float height_at(const short* height, int32_t res, float u, float v) {
+    return bilinear_height(height, res, bilinear_cell(res, u, v));
+}
+
+// Unit normal at texel (x, z) (get_normal of a texel).
+inline Vector3 texel_normal(const short* height, int32_t res, Vector3 size, int32_t x, int32_t z) {
+    return normalised_or_zero(texel_gradient_normal(height, res, size, x, z));
+}
+
+// The surrounding texel normals interpolated at (u, v) and renormalised
+// (get_normal of a position).
+inline Vector3 normal_at(const short* height, int32_t res, Vector3 size, float u, float v) {
+    return bilinear_normal(bilinear_cell(res, u, v),
+                           [&](int32_t x, int32_t z) { return texel_normal(height, res, size, x, z); });
+}
+
 }  // namespace terrain
-
-[[gnu::used]] inline float get_height(short* height, int res, float u, float v) {
-    return terrain::bilinear_height(height, res, terrain::bilinear_cell(res, u, v));
-}
-
-[[gnu::used]] inline Vector3 get_normal(short* height, int res, Vector3 size, int x, int z) {
-    return terrain::normalised_or_zero(terrain::texel_gradient_normal(height, res, size, x, z));
-}
-
-[[gnu::used]] inline Vector3 get_normal(short* height, int res, Vector3 size, float u, float v) {
-    return terrain::bilinear_normal(terrain::bilinear_cell(res, u, v),
-                                    [&](int32_t x, int32_t z) { return get_normal(height, res, size, x, z); });
-}

@@ -10,6 +10,7 @@
 #include "terrain/biome_planes.h"
 #include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
+#include "terrain/terrain.h"
 #include "terrain/terrain_masks.h"
 
 namespace topology {
@@ -127,13 +128,9 @@ int32_t cell_bits(const Cell& c, int32_t value, float plains, float forest) {
     return V;
 }
 
-float forest_mask(int plane, float x, float z, float h) {
-    switch (plane) {
-        case kArid: return get_aridforest(x, z, h);
-        case kTemperate: return get_tempforest(x, z, h);
-        case terrain::kTundra: return get_tundraforest(x, z, h);
-        default: return get_arcticforest(x, z, h);
-    }
+// The arid forest has a field of its own; the other biomes share one.
+float biome_forest_mask(int plane, float x, float z, float h) {
+    return plane == kArid ? terrain::aridforest_mask(x, z, h) : terrain::forest_mask(x, z, h);
 }
 
 }  // namespace
@@ -142,14 +139,14 @@ int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row,
     terrain::BilinearCell cell;
     Cell c = sample_position(job, col, row, cell);
     c.s = kiln::slope_degrees(terrain::bilinear_normal(
-        cell, [&job](int32_t x, int32_t z) { return get_normal(job.height, job.heightRes, job.size, x, z); }));
+        cell, [&job](int32_t x, int32_t z) { return terrain::texel_normal(job.height, job.heightRes, job.size, x, z); }));
     float plains = 0.0f;
     float forest = 0.0f;
     if (in_vegetation_band(c.h)) {
-        plains = get_plains(c.f.wx, c.f.wz, c.h);
+        plains = terrain::plains_mask(c.f.wx, c.f.wz, c.h);
         if (reads_forest(plains)) {
             c.plane = dominant_biome(job, c.f.u, c.f.v);
-            forest = forest_mask(c.plane, c.f.wx, c.f.wz, c.h);
+            forest = biome_forest_mask(c.plane, c.f.wx, c.f.wz, c.h);
         }
     }
     return cell_bits(c, value, plains, forest);
@@ -176,7 +173,7 @@ const ClassifyRow::BlendedRow& ClassifyRow::blended_row(const TopologyJob& job, 
     BlendedRow& b = blended_[z & 1];
     if (b.z == z) return b;
     b.z = z;
-    // get_normal of the texels the cells read, normalised in one loop.
+    // texel_normal of the texels the cells read, normalised in one loop.
     const int32_t first = first_texel_;
     const int32_t count = last_texel_ - first + 1;
     terrain::texel_gradient_normal_row(job.height, job.heightRes, job.size, z, first, count, &texel_nx_[first],
@@ -235,7 +232,7 @@ void ClassifyRow::classify(const TopologyJob& job, int32_t row) {
         if (plains_noise) {
             batch_.add(plains, x, c.f.wx, c.f.wz);
         } else {
-            plains_[x] = get_plains(c.f.wx, c.f.wz, c.h);
+            plains_[x] = terrain::plains_mask(c.f.wx, c.f.wz, c.h);
         }
     }
     batch_.evaluate(plains, [&](int32_t x, float n) { plains_[x] = terrain::plains_from_sum(n, cells_[x].h); });

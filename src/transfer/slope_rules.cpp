@@ -3,6 +3,7 @@
 #include "common/grid_sampling.h"
 #include "common/map_values.h"
 #include "common/slope.h"
+#include "terrain/terrain.h"
 
 namespace transfer {
 namespace {
@@ -21,7 +22,7 @@ bool slope_exempt(int32_t mask) { return (mask & TOPOLOGY_SLOPE_EXEMPT) != 0; }
 }  // namespace
 
 float slope_at(const TerrainSurface& terrain, float cu, float cv) {
-    return kiln::slope_degrees(get_normal(terrain.height, terrain.heightRes, terrain.size, cu, cv));
+    return kiln::slope_degrees(terrain::normal_at(terrain.height, terrain.heightRes, terrain.size, cu, cv));
 }
 
 void slope_pass(uint8_t* splatTexel, size_t planeStride, const TexelFrame& t, const TerrainSurface& terrain,

@@ -10,11 +10,10 @@
 //
 // Baseline code only: never include it into a per-instruction-set object.
 
-#include <emmintrin.h>
-
 #include <cstddef>
 #include <cstdint>
 
+#include "common/conversions.h"
 #include "noise/simplex_tables.h"
 
 namespace noise::scalar {
@@ -53,15 +52,10 @@ M<T> operator<(F<T> a, F<T> b) { return {a.v < b.v}; }
 template <typename T>
 M<T> operator>(F<T> a, F<T> b) { return {a.v > b.v}; }
 
-// a + b and a - b modulo 2^32.
 template <typename T>
-I<T> operator+(I<T> a, I<T> b) {
-    return I<T>(static_cast<std::int32_t>(static_cast<std::uint32_t>(a.v) + static_cast<std::uint32_t>(b.v)));
-}
+I<T> operator+(I<T> a, I<T> b) { return I<T>(kiln::wrapping_add(a.v, b.v)); }
 template <typename T>
-I<T> operator-(I<T> a, I<T> b) {
-    return I<T>(static_cast<std::int32_t>(static_cast<std::uint32_t>(a.v) - static_cast<std::uint32_t>(b.v)));
-}
+I<T> operator-(I<T> a, I<T> b) { return I<T>(kiln::wrapping_sub(a.v, b.v)); }
 
 template <typename T>
 F<T> select(M<T> m, F<T> a, F<T> b) { return m.v ? a : b; }
@@ -73,10 +67,9 @@ I<T> lanes_of(M<T> m) { return I<T>(m.v ? -1 : 0); }
 template <typename T>
 F<T> positive_part(F<T> r) { return r.v > T(0) ? r : F<T>(T(0)); }
 
-// trunc(v) where it fits int32; INT32_MIN (cvttss2si's "integer indefinite")
-// for NaN, infinities and everything else out of range.
-inline I<float> truncate(F<float> a) { return I<float>(_mm_cvttss_si32(_mm_set_ss(a.v))); }
-inline I<double> truncate(F<double> a) { return I<double>(_mm_cvttsd_si32(_mm_set_sd(a.v))); }
+// As cvttps2dq in every vector lane.
+template <typename T>
+I<T> truncate(F<T> a) { return I<T>(kiln::truncate_or_int_min(a.v)); }
 
 template <typename T>
 struct Lanes {

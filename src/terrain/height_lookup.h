@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/conversions.h"
 #include "common/map_values.h"
 #include "common/numeric.h"
 #include "kiln_native.h"
@@ -22,18 +23,12 @@ struct BilinearAxis {
     float t;
 };
 
-// trunc(f) for the cell search, without the undefined conversion of values
-// outside int range: anything at or below -1 (or NaN) acts as a negative
-// index and anything from m on as m, which the clamping maps identically.
-inline int32_t truncated_index(float f, int32_t m) {
-    if (!(f > -1.0f)) return -1;
-    if (f >= static_cast<float>(m)) return m;
-    return static_cast<int32_t>(f);
-}
-
-// f is the position in texel units on an axis whose last texel is m.
+// f is the position in texel units on an axis whose last texel is m. Its
+// truncation is clamped to -1..m: anything at or below -1 (or NaN) acts as a
+// negative index and anything from m on as m, which the clamping below maps
+// identically.
 inline BilinearAxis bilinear_axis(float f, int32_t m) {
-    int32_t i0 = truncated_index(f, m);
+    int32_t i0 = kiln::truncate_clamped(f, -1, m);
     int32_t i1;
     if (i0 < 0) {
         i0 = 0;

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "common/grid_sampling.h"
-
+#include "image_processing/dilate.h"
+#include "image_processing/fill_region.h"
 #include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
-#include "topology/dilate.h"
-#include "topology/fill_region.h"
 #include "topology/topology_classify.h"
 #include "threading/crew.h"
 

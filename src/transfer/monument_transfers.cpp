@@ -3,7 +3,6 @@
 #include "common/map_values.h"
 #include "common/numeric.h"
 #include "kiln_native.h"
-#include "transfer/clamped_conversion.h"
 #include "transfer/stamp_layers.h"
 #include "transfer/stamp_sampling.h"
 #include "transfer/weights.h"
@@ -30,7 +29,7 @@ void transfer_monument_height(int16_t* height, int res, uint8_t* stampHeight, in
         const float target = (transfer::stamp_surface_height(p, h) - position.y) / size.y;
         const float s = kiln::smoothstep(w);
         const float old = kiln::height_from_element(height[t.index]);
-        height[t.index] = transfer::height_to_element_clamped(target * s + old * (1.0f - s));
+        height[t.index] = kiln::height_to_element_clamped(target * s + old * (1.0f - s));
     });
 }
 

@@ -4,7 +4,6 @@
 #include "common/map_values.h"
 #include "common/numeric.h"
 #include "kiln_native.h"
-#include "transfer/clamped_conversion.h"
 #include "transfer/stamp_layers.h"
 #include "transfer/stamp_sampling.h"
 #include "transfer/weights.h"
@@ -51,7 +50,7 @@ void transfer_mountain_height(int16_t* height, int res, uint8_t* stampHeight, in
         const float s1 = kiln::smoothstep(b);
         const float m = target * s1 + old * (1.0f - s1);
         const float s2 = kiln::smoothstep(surface.w);
-        height[t.index] = transfer::height_to_element_clamped(m * s2 + old * (1.0f - s2));
+        height[t.index] = kiln::height_to_element_clamped(m * s2 + old * (1.0f - s2));
     });
 }
 

@@ -10,7 +10,7 @@
 
 #include "common/grid_sampling.h"
 #include "kiln_native.h"
-#include "threading/for_each_parallel.h"
+#include "texture_data/for_each_parallel.h"
 
 namespace transfer {
 

@@ -8,8 +8,8 @@ namespace Kiln
     // of plane k is k * Res * Res + z * Res + x.
     public sealed class World
     {
-        public const int BiomePlanes = 4;  // arid, temperate, tundra, arctic
-        public const int SplatPlanes = 8;
+        public const int BiomePlanes = Native.KILN_BIOME_PLANES;  // arid, temperate, tundra, arctic
+        public const int SplatPlanes = Native.KILN_SPLAT_PLANES;
 
         // Taken around every world build. init_terrain_utils (which
         // generate_height calls) stores the terrain masks' offsets process-wide,
@@ -75,7 +75,7 @@ namespace Kiln
         // nearest 1/32766, as the library reads it.
         public float NormalisedHeight(int x, int z)
         {
-            return Height[Index(x, z)] * 3.0519441e-5f;
+            return Height[Index(x, z)] * Native.KILN_HEIGHT_SCALE;
         }
 
         // One plane of the biome or splat map, as a view into the array.

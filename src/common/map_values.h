@@ -6,13 +6,16 @@
 #include <cstdint>
 
 #include "common/conversions.h"
+#include "kiln_native.h"
 
 namespace kiln {
 
 // The single-precision value nearest 1/32766: 32766 stands for height 1.0.
-inline constexpr float kHeightScale = std::bit_cast<float>(0x38000200u);
+inline constexpr float kHeightScale = KILN_HEIGHT_SCALE;
+static_assert(std::bit_cast<uint32_t>(kHeightScale) == 0x38000200u);
 // The single-precision value nearest 1/255: 255 stands for weight 1.0.
-inline constexpr float kByteScale = std::bit_cast<float>(0x3B808081u);
+inline constexpr float kByteScale = KILN_WEIGHT_SCALE;
+static_assert(std::bit_cast<uint32_t>(kByteScale) == 0x3B808081u);
 
 inline float height_from_element(int16_t element) { return static_cast<float>(element) * kHeightScale; }
 

@@ -12,8 +12,8 @@ struct Rgb {
     float r, g, b;
 };
 
-constexpr float kHeightScale = 3.0519441e-5f;  // the library's reading of one height element
-constexpr float kWaterLine = 0.5f;
+constexpr float kHeightScale = KILN_HEIGHT_SCALE;  // the library's reading of one height element
+constexpr float kWaterLine = KILN_WATER_LINE;
 
 Rgb rgb(Colour c) { return {static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b)}; }
 

@@ -64,7 +64,7 @@ extern "C" void generate_biome(uint8_t* biome, int res, uint32_t seed, Vector3 /
                 const ClimateFrame c = climate_frame(gradients, f);
                 const float h = terrain::height_at(height, heightRes, f.u, f.v);
                 const float a = altitude_term((h + row.n[x]) - kAltitudeStart);
-                const float m = c.j + a;
+                const float m = c.pulled_climate + a;
 
                 const ZoneWeights zone = biome_zone(m);
                 const int64_t i = z * res + x;

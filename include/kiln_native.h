@@ -276,6 +276,9 @@ enum {
     TOPOLOGY_LAKESIDE = 0x00020000,
     TOPOLOGY_OFFSHORE = 0x00040000,
     TOPOLOGY_BIT23 = 0x00800000,  // host's: the same exemption as TOPOLOGY_BIT10
+    // A marker with no single meaning, hence its number: deep water beyond the
+    // outer offshore ring, open fields, cool temperate forest and the fields
+    // turned forest beside lakes, and forest-side cells within 4 of those.
     TOPOLOGY_BIT25 = 0x02000000,
     TOPOLOGY_BAND0 = 0x04000000,
     TOPOLOGY_BAND1 = 0x08000000,

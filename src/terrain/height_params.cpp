@@ -64,7 +64,7 @@ HeightParams make_height_params(uint32_t seed, Vector3 position, Vector3 size, f
     p.layer[kMountainLayer].field.sum.warp = kMountainWarp;
 
     p.gradients = gradients_from_degrees(band_angle, climate_angle);
-    p.sink_end = 1.0f - 0.0f;
+    p.sink_end = 1.0f;  // 1 - 0 in the definition: the same float
     p.sink_start = p.sink_end - w;
     p.rise_start = p.sink_start - kInlandGap;
     p.rise_end = p.rise_start - w;

@@ -28,6 +28,14 @@ constexpr float kMountainStart = 0.0f, kMountainLength = 2.75f;
 // Width of the mountains-over-hills blend.
 constexpr float kBlendWidth = 0.1f;
 
+// The definition's blend (v * sm) + ((1 - sm) * 0) from 0 up to v, term for
+// term. For sm in 0..1 the zero term is +0 and changes nothing but a -0
+// product into +0; it stays, named, so that the text is the definition's.
+float faded_in(float v, float sm) { return (v * sm) + ((1.0f - sm) * 0.0f); }
+
+// 0 - s as the definition writes it: unlike -s, +0 where s is 0.
+float zero_minus(float s) { return 0.0f - s; }
+
 // The divisor is formed as (length + start) - start, as the map is defined.
 float ramp(float H, float start, float length) { return clamp01((H - start) / ((length + start) - start)); }
 
@@ -48,7 +56,7 @@ float hills(const int (&layers)[3], const LandShape& s, float M, const LayerValu
     }
     if (h > 0.0f) {
         const float sm = smoothstep(M);
-        h = (h * sm) + ((1.0f - sm) * 0.0f);
+        h = faded_in(h, sm);
     }
     return h;
 }
@@ -58,7 +66,7 @@ float mountains(float M, const LayerValues& r) {
     const float v = r[kMountainLayer];
     if (!(v > 0.0f)) return 0.0f;
     const float sm = smoothstep(M);
-    return (sm * v) + ((1.0f - sm) * 0.0f);
+    return faded_in(v, sm);
 }
 
 }  // namespace
@@ -81,7 +89,7 @@ float base_height(const HeightParams& p, float D, float coast, float relief, flo
             B = -1.0f;
         } else if (!(s < 0.0f)) {
             W = 1.0f - s;
-            B = 0.0f - s;
+            B = zero_minus(s);
         }
     }
     const float G = p.rise_start == p.rise_end ? 0.0f : clamp01((F - p.rise_start) / (p.rise_end - p.rise_start));

@@ -15,7 +15,7 @@ constexpr float kNoiseGain = 0.5f;
 
 }  // namespace
 
-float edge_weight(const TexelFrame& t, float radius, float fade) {
+float edge_weight(const FootprintTexel& t, float radius, float fade) {
     const float dist = std::sqrt(t.lx * t.lx + t.lz * t.lz);
     const noise::FractalParams edge_noise = {noise::Fractal::Billow, kNoiseOctaves, kNoiseFrequency,
                                              kNoiseAmplitudePerFade * fade, kNoiseLacunarity, kNoiseGain};

@@ -54,13 +54,13 @@ TEST(EdgeWeight, FullInsideTheRingNoneBeyondRadius) {
         {"NaN local position skips", kNaN, 0, 10, 2, 0},
     };
     for (const Case& c : cases) {
-        transfer::TexelFrame t{};
+        transfer::FootprintTexel t{};
         t.wx = 123.5f, t.wz = 456.5f;
         t.lx = c.lx, t.lz = c.lz;
         EXPECT_EQ(transfer::edge_weight(t, c.radius, c.fade), c.expected) << c.name;
     }
     // In the ring the weight falls off with distance.
-    transfer::TexelFrame t{};
+    transfer::FootprintTexel t{};
     float previous = 1.0f;
     for (float d = 8.0f; d < 10.0f; d += 0.25f) {
         t.lx = d;

@@ -9,14 +9,20 @@
 namespace kiln {
 
 // trunc(v) where it fits int32; INT32_MIN, the processor's own "integer
-// indefinite" (cvttss2si, cvttsd2si, and cvttps2dq in the vector lanes), for
-// NaN, infinities and everything else out of range. Written as comparisons,
-// not as the instruction's intrinsic: the compiler folds the intrinsic on a
-// constant out of range to a saturated value instead.
-template <typename T>
-inline int32_t truncate_or_int_min(T v) {
-    if (v >= T(-0x1p31) && v < T(0x1p31)) return static_cast<int32_t>(v);
-    return INT32_MIN;
+// indefinite", for NaN, infinities and everything else out of range: the
+// instruction itself (cvttss2si, cvttsd2si; cvttps2dq in the vector lanes).
+// Written in assembly because the compiler folds the intrinsic on a constant
+// out of range to a saturated value instead, and comparisons would cost the
+// noise a branch per lattice index.
+inline int32_t truncate_or_int_min(float v) {
+    int32_t r;
+    asm("cvttss2si %1, %0" : "=r"(r) : "x"(v));
+    return r;
+}
+inline int32_t truncate_or_int_min(double v) {
+    int32_t r;
+    asm("cvttsd2si %1, %0" : "=r"(r) : "x"(v));
+    return r;
 }
 
 // trunc(v) clamped into lo..hi, deciding on the float before converting; NaN

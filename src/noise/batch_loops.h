@@ -65,9 +65,11 @@ inline void run_fractal(const Octaves<float>& o, Family start, const float* x, c
             Sum s1 = Sum::start(o, V::load(x + k + kLanes), V::load(y + k + kLanes), start);
             float f = 1.0f;
             for (int octave = 0; octave < o.count; ++octave) {
-                s0.add_octave(f, gain);
-                s1.add_octave(f, gain);
+                s0.add_term(f);
+                s1.add_term(f);
                 f = f * o.lacunarity;
+                s0.next_amplitude(gain);
+                s1.next_amplitude(gain);
             }
             V::store(out + k, s0.result(o));
             V::store(out + k + kLanes, s1.result(o));

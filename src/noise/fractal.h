@@ -152,10 +152,8 @@ struct FractalSum {
     KILN_LANE_INLINE static FractalSum start(const Octaves<typename V::Real>& o, F x, F y, Family family) {
         return {x * F(o.frequency), F(o.frequency) * y, F(0.0f), F(1.0f), family};
     }
-    KILN_LANE_INLINE void add_octave(typename V::Real f, F gain) {
-        sum = sum + family.term(px, py, F(f), a);
-        a = family.next_amplitude(a, gain, sum);
-    }
+    KILN_LANE_INLINE void add_term(typename V::Real f) { sum = sum + family.term(px, py, F(f), a); }
+    KILN_LANE_INLINE void next_amplitude(F gain) { a = family.next_amplitude(a, gain, sum); }
     KILN_LANE_INLINE F result(const Octaves<typename V::Real>& o) const { return F(o.amplitude) * sum; }
 };
 
@@ -167,8 +165,9 @@ KILN_LANE_INLINE typename V::F fractal(const Octaves<typename V::Real>& o, typen
     FractalSum<V, Family> s = FractalSum<V, Family>::start(o, x, y, family);
     Real f = Real(1);
     for (int octave = 0; octave < o.count; ++octave) {
-        s.add_octave(f, gain);
+        s.add_term(f);
         f = f * o.lacunarity;
+        s.next_amplitude(gain);
     }
     return s.result(o);
 }

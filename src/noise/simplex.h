@@ -68,16 +68,16 @@ struct Corner2 {
     typename V::F gy;
 };
 
-// The gradient is filled in by simplex2.
 template <class V>
-KILN_LANE_INLINE Corner2<V> corner2(typename V::F x, typename V::F y, typename V::I ci, typename V::I cj) {
+KILN_LANE_INLINE Corner2<V> corner2(typename V::F x, typename V::F y, typename V::I ci, typename V::I cj,
+                                    typename V::F gx, typename V::F gy) {
     using F = typename V::F;
     using Real = typename V::Real;
     const F tc = to_float(ci + cj) * F(SimplexConstants<Real>::kUnskew);
     const F dx = (x - to_float(ci)) + tc;
     const F dy = (y - to_float(cj)) + tc;
     const F r = (F(SimplexTables<Real>::kFalloff2) - dx * dx) - dy * dy;
-    return {dx, dy, r, F(), F()};
+    return {dx, dy, r, gx, gy};
 }
 
 // The three corners of the simplex holding (x, y), in visiting order: (i, j),
@@ -102,17 +102,11 @@ KILN_LANE_INLINE Simplex2<V> simplex2(typename V::F x, typename V::F y) {
     const I upper = lanes_of((xs - to_float(i)) < (ys - to_float(j)));
     const I i1 = i + I(1);
     const I j1 = j + I(1);
-    Simplex2<V> cell = {corner2<V>(x, y, i, j), corner2<V>(x, y, i1, j1), corner2<V>(x, y, i1 + upper, j - upper)};
     F gx[3];
     F gy[3];
     V::cell_gradients(i, j, upper, gx, gy);
-    cell.first.gx = gx[0];
-    cell.first.gy = gy[0];
-    cell.last.gx = gx[1];
-    cell.last.gy = gy[1];
-    cell.middle.gx = gx[2];
-    cell.middle.gy = gy[2];
-    return cell;
+    return {corner2<V>(x, y, i, j, gx[0], gy[0]), corner2<V>(x, y, i1, j1, gx[1], gy[1]),
+            corner2<V>(x, y, i1 + upper, j - upper, gx[2], gy[2])};
 }
 
 // A corner contributes only while its falloff is strictly positive. Clamping

@@ -93,9 +93,13 @@ function(kiln_include_root name)
   foreach(used IN LISTS closure)
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${used} ${root}/${used} SYMBOLIC)
   endforeach()
+  # Targets that link the subsystem see its root too, which holds no more than
+  # the root of a subsystem that uses it.
   get_target_property(type kiln_${name} TYPE)
   if(type STREQUAL "OBJECT_LIBRARY")
-    target_include_directories(kiln_${name} PRIVATE ${root})
+    target_include_directories(kiln_${name} PUBLIC ${root})
+  else()
+    target_include_directories(kiln_${name} INTERFACE ${root})
   endif()
 endfunction()
 

@@ -16,9 +16,9 @@
 // column res - 1 the east edge. The texture loader reads images bottom row
 // first, so a picture drawn north up loads with its south edge as row 0.
 //   height map    int16, 1 plane; value / 32766 is the normalised height and
-//                 0.5 is the water line
+//                 0.5 is the water line (KILN_HEIGHT_SCALE, KILN_WATER_LINE)
 //   biome map     uint8, 4 planes: arid, temperate, tundra, arctic (255 = 1.0)
-//   splat map     uint8, 8 planes of ground-cover weights
+//   splat map     uint8, 8 planes of ground-cover weights (KILN_*_PLANES)
 //   topology map  int32, 1 plane, a mask of the TOPOLOGY_ bits below
 //   alpha map     uint8, 1 plane
 // Maps of different resolutions passed to one call are addressed by the same
@@ -67,6 +67,19 @@
 #define KILN_NATIVE_VERSION_PATCH 0
 #define KILN_NATIVE_VERSION \
     (KILN_NATIVE_VERSION_MAJOR * 10000 + KILN_NATIVE_VERSION_MINOR * 100 + KILN_NATIVE_VERSION_PATCH)
+
+// The map layout above, for hosts that read the maps. A height element e
+// stands for the normalised height e * KILN_HEIGHT_SCALE and a byte weight b
+// for b * KILN_WEIGHT_SCALE: each scale is the single-precision value nearest
+// 1 / its _ONE (bits 0x38000200 and 0x3B808081), the factor the library
+// itself reads maps with; writing, it rounds v * _ONE + 0.5 down.
+#define KILN_HEIGHT_ONE 32766
+#define KILN_HEIGHT_SCALE 3.05194408e-5f
+#define KILN_WATER_LINE 0.5f
+#define KILN_WEIGHT_ONE 255
+#define KILN_WEIGHT_SCALE 0.00392156886f
+#define KILN_BIOME_PLANES 4
+#define KILN_SPLAT_PLANES 8
 
 // A position or extent in the plane, passed by value.
 typedef struct Vector2 {
@@ -272,6 +285,9 @@ enum {
     TOPOLOGY_LAKESIDE = 0x00020000,
     TOPOLOGY_OFFSHORE = 0x00040000,
     TOPOLOGY_BIT23 = 0x00800000,  // host's: the same exemption as TOPOLOGY_BIT10
+    // A marker with no single meaning, hence its number: deep water beyond the
+    // outer offshore ring, open fields, cool temperate forest and the fields
+    // turned forest beside lakes, and forest-side cells within 4 of those.
     TOPOLOGY_BIT25 = 0x02000000,
     TOPOLOGY_BAND0 = 0x04000000,
     TOPOLOGY_BAND1 = 0x08000000,

@@ -118,6 +118,15 @@ namespace Kiln
         public const int TOPOLOGY_NOT_MAINLAND_FILLABLE = 0x20030180;
         public const int TOPOLOGY_SLOPE_EXEMPT = 0x00800400;
 
+        // The map layout: the header's KILN_ layout macros.
+        public const int KILN_HEIGHT_ONE = 32766;
+        public const float KILN_HEIGHT_SCALE = 3.05194408e-5f;
+        public const float KILN_WATER_LINE = 0.5f;
+        public const int KILN_WEIGHT_ONE = 255;
+        public const float KILN_WEIGHT_SCALE = 0.00392156886f;
+        public const int KILN_BIOME_PLANES = 4;
+        public const int KILN_SPLAT_PLANES = 8;
+
         // ---- Frame ----------------------------------------------------------
 
         [DllImport(Library, CallingConvention = CallingConvention.Cdecl)]

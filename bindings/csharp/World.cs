@@ -14,9 +14,9 @@ namespace Kiln
     public sealed class World
     {
         /// <summary>Planes of the biome map: arid, temperate, tundra, arctic.</summary>
-        public const int BiomePlanes = 4;
+        public const int BiomePlanes = Native.KILN_BIOME_PLANES;
         /// <summary>Planes of the splat map.</summary>
-        public const int SplatPlanes = 8;
+        public const int SplatPlanes = Native.KILN_SPLAT_PLANES;
 
         /// <summary>
         /// Taken around every world build. init_terrain_utils (which generate_height calls) stores the
@@ -119,7 +119,7 @@ namespace Kiln
         /// the float nearest 1/32766, as the library reads it.</summary>
         public float NormalisedHeight(int x, int z)
         {
-            return Height[Index(x, z)] * 3.0519441e-5f;
+            return Height[Index(x, z)] * Native.KILN_HEIGHT_SCALE;
         }
 
         /// <summary>One plane of the biome map (0 arid .. 3 arctic), as a view into the array.</summary>

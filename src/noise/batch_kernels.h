@@ -1,28 +1,37 @@
 #ifndef KILN_NOISE_BATCH_KERNELS_H
 #define KILN_NOISE_BATCH_KERNELS_H
 
-// The batch noise entry points of each instruction set, all with the
-// semantics of fractal_batch.h. fractal_batch.cpp picks one per call; a path
-// may only be called on a processor that has its instruction set.
+// The batch noise entry points of each instruction set, one table per
+// object, all with the semantics of fractal_batch.h. fractal_batch.cpp picks
+// one table per call by simd_level(); a table may only be used on a processor
+// that has its instruction set.
 
 #include <cstddef>
 
 #include "noise/fractal_batch.h"
 
-#define KILN_DECLARE_BATCH_KERNELS(isa)                                                                      \
-    namespace noise::isa {                                                                                   \
-    void fractal_batch(const FractalParams& p, const float* x, const float* y, float* out, std::size_t n);   \
-    void snoise2_batch(const float* x, const float* y, float* out, std::size_t n);                           \
-    void sdnoise2_batch(const float* x, const float* y, float* out, float* dx, float* dy, std::size_t n);    \
-    }
+namespace noise {
 
-KILN_DECLARE_BATCH_KERNELS(sse2)
-KILN_DECLARE_BATCH_KERNELS(avx2)
-KILN_DECLARE_BATCH_KERNELS(avx512)
-// The AVX-512 code run under emulation, on any x86-64: defined only in the
-// test build of kernels_avx512.cpp (tests/noise/avx512_emulated/).
-KILN_DECLARE_BATCH_KERNELS(avx512_emulated)
+struct BatchKernels {
+    void (*fractal_batch)(const FractalParams& p, const float* x, const float* y, float* out, std::size_t n);
+    void (*snoise2_batch)(const float* x, const float* y, float* out, std::size_t n);
+    void (*sdnoise2_batch)(const float* x, const float* y, float* out, float* dx, float* dy, std::size_t n);
+};
 
-#undef KILN_DECLARE_BATCH_KERNELS
+// Each is the only symbol its object defines (checked by a test).
+namespace scalar {
+extern const BatchKernels kKernels;  // kernels_scalar.cpp
+}
+namespace sse2 {
+extern const BatchKernels kKernels;  // kernels_sse2.cpp
+}
+namespace avx2 {
+extern const BatchKernels kKernels;  // kernels_avx2.cpp
+}
+namespace avx512 {
+extern const BatchKernels kKernels;  // kernels_avx512.cpp
+}
+
+}  // namespace noise
 
 #endif  // KILN_NOISE_BATCH_KERNELS_H

@@ -1,132 +1,175 @@
 #ifndef KILN_NOISE_FRACTAL_H
 #define KILN_NOISE_FRACTAL_H
 
-// Fractal sums of 2-D simplex noise. One frame serves all shapes: a family
-// evaluates each octave's term and decides the next octave amplitude; a shape
-// turns the octave's noise n and weight into the term. Operation order is part
-// of the result, so each family keeps its own order exactly.
+// Fractal sums of 2-D simplex noise, written once over a lane type V (see
+// simplex.h for what V provides and why everything here stays a template).
+// One frame serves all shapes: a family evaluates each octave's term and
+// decides the next octave amplitude; a shape turns the octave's noise n and
+// weight into the term. Operation order is part of the result, so each family
+// keeps its own order exactly.
 
+#include "noise/lane_inline.h"
 #include "noise/simplex.h"
 
 namespace noise {
 
-// |n| clears the sign only when n < 0.
-template <typename T>
-inline T magnitude(T n) {
-    return n < T(0) ? -n : n;
+// |n| clears the sign only where n < 0, so -0 and NaN keep theirs.
+template <class F>
+KILN_LANE_INLINE F magnitude(F n) {
+    return select(n < F(0.0f), -n, n);
 }
 
 struct Turbulence {
-    template <typename T>
-    static T term(T n, T a) { return n * a; }
+    template <class F>
+    KILN_LANE_INLINE static F term(F n, F a) { return n * a; }
 };
 
 struct Billow {
-    template <typename T>
-    static T term(T n, T a) { return magnitude(n) * a; }
+    template <class F>
+    KILN_LANE_INLINE static F term(F n, F a) { return magnitude(n) * a; }
 };
 
 struct Ridge {
-    template <typename T>
-    static T term(T n, T a) { return (T(1) - magnitude(n)) * a; }
+    template <class F>
+    KILN_LANE_INLINE static F term(F n, F a) { return (F(1.0f) - magnitude(n)) * a; }
 };
 
 struct Sharp {
-    template <typename T>
-    static T term(T n, T a) { return (n * n) * a; }
+    template <class F>
+    KILN_LANE_INLINE static F term(F n, F a) { return (n * n) * a; }
 };
 
 // Plain family: the shape of snoise2 at the octave's position.
-template <typename T, typename Shape>
+template <class V, class Shape>
 struct Plain {
-    T term(T px, T py, T f, T a) { return Shape::term(snoise2(px * f, py * f), a); }
-    T next_amplitude(T a, T gain, T /*sum*/) { return a * gain; }
+    using F = typename V::F;
+    static constexpr bool kChained = false;
+    KILN_LANE_INLINE F term(F px, F py, F f, F a) { return Shape::term(snoise2<V>(px * f, py * f), a); }
+    KILN_LANE_INLINE F next_amplitude(F a, F gain, F /*sum*/) { return a * gain; }
 };
 
 // Derivative-damped family: the weighted term is divided by the slope
 // accumulated up to and including this octave (of n, not of the shaped n).
-template <typename T, typename Shape>
+template <class V, class Shape>
 struct Damped {
-    T sx = T(0);
-    T sy = T(0);
+    using F = typename V::F;
+    static constexpr bool kChained = false;
+    F sx = F(0.0f);
+    F sy = F(0.0f);
 
-    T term(T px, T py, T f, T a) {
-        T dx;
-        T dy;
-        const T n = sdnoise2(px * f, py * f, &dx, &dy);
+    KILN_LANE_INLINE F term(F px, F py, F f, F a) {
+        F dx;
+        F dy;
+        const F n = sdnoise2<V>(px * f, py * f, dx, dy);
         sx = sx + dx;
         sy = sy + dy;
-        return Shape::term(n, a) / ((sx * sx + sy * sy) + T(1));
+        return Shape::term(n, a) / ((sx * sx + sy * sy) + F(1.0f));
     }
-    T next_amplitude(T a, T gain, T /*sum*/) { return a * gain; }
+    KILN_LANE_INLINE F next_amplitude(F a, F gain, F /*sum*/) { return a * gain; }
 };
 
 // Domain-warped family: the position is pushed along the signed noise's
-// gradient, and later octaves fade where the running sum is low.
-template <typename T, typename Shape>
+// gradient, and later octaves fade where the running sum is low. Each
+// octave's position depends on the octave before (kChained).
+template <class V, class Shape>
 struct Warped {
-    T warp;
-    T wx = T(0);
-    T wy = T(0);
+    using F = typename V::F;
+    static constexpr bool kChained = true;
+    F warp;
+    F wx = F(0.0f);
+    F wy = F(0.0f);
 
-    T term(T px, T py, T f, T a) {
-        T dx;
-        T dy;
-        const T n = sdnoise2((warp * wx + px) * f, (warp * wy + py) * f, &dx, &dy);
+    KILN_LANE_INLINE F term(F px, F py, F f, F a) {
+        F dx;
+        F dy;
+        const F n = sdnoise2<V>((warp * wx + px) * f, (warp * wy + py) * f, dx, dy);
         wx = wx + (dx * a) * -n;
         wy = wy + (dy * a) * -n;
         return Shape::term(n, a);
     }
-    T next_amplitude(T a, T gain, T sum) {
-        const T c = sum > T(1) ? T(1) : (sum < T(0) ? T(0) : sum);
+    KILN_LANE_INLINE F next_amplitude(F a, F gain, F sum) {
+        const F c = select(sum > F(1.0f), F(1.0f), select(sum < F(0.0f), F(0.0f), sum));
         return a * (c * gain);
     }
 };
 
 // Jordan: a sharp term weighted by w, which starts at gain and is suppressed
 // by the accumulated damped slope; the warp is added after scaling by f.
-template <typename T>
+template <class V>
 struct Jordan {
-    T warp;
-    T damp;
-    T damp_scale;
-    T w;
-    T wx = T(0);
-    T wy = T(0);
-    T qx = T(0);
-    T qy = T(0);
+    using F = typename V::F;
+    static constexpr bool kChained = true;
+    F warp;
+    F damp;
+    F damp_scale;
+    F w;
+    F wx = F(0.0f);
+    F wy = F(0.0f);
+    F qx = F(0.0f);
+    F qy = F(0.0f);
 
-    T term(T px, T py, T f, T /*a*/) {
-        T dx;
-        T dy;
-        const T n = sdnoise2(px * f + wx, py * f + wy, &dx, &dy);
-        const T weighted = Sharp::term(n, w);
+    KILN_LANE_INLINE F term(F px, F py, F f, F /*a*/) {
+        F dx;
+        F dy;
+        const F n = sdnoise2<V>(px * f + wx, py * f + wy, dx, dy);
+        const F weighted = Sharp::term(n, w);
         wx = wx + warp * (dx * n);
         wy = wy + warp * (dy * n);
         qx = qx + (dx * n) * damp;
         qy = qy + (dy * n) * damp;
         return weighted;
     }
-    T next_amplitude(T a, T gain, T /*sum*/) {
-        const T next = a * gain;
-        w = (T(1) - damp_scale / ((qx * qx + qy * qy) + T(1))) * next;
+    KILN_LANE_INLINE F next_amplitude(F a, F gain, F /*sum*/) {
+        const F next = a * gain;
+        w = (F(1.0f) - damp_scale / ((qx * qx + qy * qy) + F(1.0f))) * next;
         return next;
     }
 };
 
-template <typename T, typename Family>
-inline T fractal(int octaves, T x, T y, T frequency, T amplitude, T lacunarity, T gain, Family family) {
-    const T px = x * frequency;
-    const T py = frequency * y;
-    T sum = T(0);
-    T a = T(1);
-    T f = T(1);
-    for (int octave = 0; octave < octaves; ++octave) {
-        sum = sum + family.term(px, py, f, a);
-        f = f * lacunarity;
-        a = family.next_amplitude(a, gain, sum);
+// The arguments every shape shares besides the point (an aggregate, so that
+// it generates no code of its own).
+template <typename T>
+struct Octaves {
+    int count;
+    T frequency;
+    T amplitude;
+    T lacunarity;
+    T gain;
+};
+
+// The running state of one block of lanes through the octaves. The octave
+// frequency factor is the same in every lane, so it stays one Real, rounded
+// once per octave.
+template <class V, class Family>
+struct FractalSum {
+    using F = typename V::F;
+    F px;
+    F py;
+    F sum;
+    F a;
+    Family family;
+
+    KILN_LANE_INLINE static FractalSum start(const Octaves<typename V::Real>& o, F x, F y, Family family) {
+        return {x * F(o.frequency), F(o.frequency) * y, F(0.0f), F(1.0f), family};
     }
-    return amplitude * sum;
+    KILN_LANE_INLINE void add_term(typename V::Real f) { sum = sum + family.term(px, py, F(f), a); }
+    KILN_LANE_INLINE void next_amplitude(F gain) { a = family.next_amplitude(a, gain, sum); }
+    KILN_LANE_INLINE F result(const Octaves<typename V::Real>& o) const { return F(o.amplitude) * sum; }
+};
+
+template <class V, class Family>
+KILN_LANE_INLINE typename V::F fractal(const Octaves<typename V::Real>& o, typename V::F x, typename V::F y,
+                                       Family family) {
+    using Real = typename V::Real;
+    const typename V::F gain(o.gain);
+    FractalSum<V, Family> s = FractalSum<V, Family>::start(o, x, y, family);
+    Real f = Real(1);
+    for (int octave = 0; octave < o.count; ++octave) {
+        s.add_term(f);
+        f = f * o.lacunarity;
+        s.next_amplitude(gain);
+    }
+    return s.result(o);
 }
 
 }  // namespace noise

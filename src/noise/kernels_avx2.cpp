@@ -10,7 +10,7 @@
 
 #include "noise/batch_kernels.h"
 #include "noise/cell_hash.h"
-#include "noise/fractal_batch.h"
+#include "noise/lane_arithmetic.h"
 #include "noise/simplex_tables.h"
 
 #if defined(__clang__)
@@ -27,43 +27,16 @@ struct M {
     __m256 v;
 };
 
-struct I {
-    __m256i v;
-    I() = default;
-    I(__m256i value) : v(value) {}
-    explicit I(int c) : v(_mm256_set1_epi32(c)) {}
-};
+KILN_LANE_ARITHMETIC(_mm256, __m256, __m256i)
 
-struct F {
-    __m256 v;
-    F() = default;
-    F(__m256 value) : v(value) {}
-    explicit F(float c) : v(_mm256_set1_ps(c)) {}
-};
-
-inline F operator+(F a, F b) { return _mm256_add_ps(a.v, b.v); }
-inline F operator-(F a, F b) { return _mm256_sub_ps(a.v, b.v); }
-inline F operator*(F a, F b) { return _mm256_mul_ps(a.v, b.v); }
-inline F operator/(F a, F b) { return _mm256_div_ps(a.v, b.v); }
 inline F operator-(F a) { return _mm256_xor_ps(a.v, _mm256_set1_ps(-0.0f)); }
 inline M operator<(F a, F b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_LT_OS)}; }
 inline M operator>(F a, F b) { return {_mm256_cmp_ps(a.v, b.v, _CMP_GT_OS)}; }
-inline I operator+(I a, I b) { return _mm256_add_epi32(a.v, b.v); }
-inline I operator-(I a, I b) { return _mm256_sub_epi32(a.v, b.v); }
 inline F select(M m, F a, F b) { return _mm256_blendv_ps(b.v, a.v, m.v); }
-inline F to_float(I a) { return _mm256_cvtepi32_ps(a.v); }
-inline I truncate(F a) { return _mm256_cvttps_epi32(a.v); }
 inline I lanes_of(M m) { return _mm256_castps_si256(m.v); }
-inline F positive_part(F r) { return _mm256_max_ps(r.v, _mm256_setzero_ps()); }
 
-struct Lanes {
-    using F = avx2::F;
-    using I = avx2::I;
+struct Lanes : LaneBase {
     using M = avx2::M;
-    static constexpr std::size_t kLanes = 8;
-
-    static F load(const float* p) { return _mm256_loadu_ps(p); }
-    static void store(float* p, F v) { _mm256_storeu_ps(p, v.v); }
 
     // Eight scalar loads of the cell hash table (one per lane: measured on an
     // AVX2 EPYC, as fast as a vpgatherdd within noise), then each corner's
@@ -93,21 +66,11 @@ struct Lanes {
 }  // namespace
 }  // namespace noise::avx2
 
-#include "noise/lane_kernels.h"
+#include "noise/batch_loops.h"
 
 namespace noise::avx2 {
 
-void fractal_batch(const FractalParams& p, const float* x, const float* y, float* out, std::size_t n) {
-    lanes::fractal_batch<Lanes>(p, x, y, out, n);
-}
-
-void snoise2_batch(const float* x, const float* y, float* out, std::size_t n) {
-    lanes::snoise2_batch<Lanes>(x, y, out, n);
-}
-
-void sdnoise2_batch(const float* x, const float* y, float* out, float* dx, float* dy, std::size_t n) {
-    lanes::sdnoise2_batch<Lanes>(x, y, out, dx, dy, n);
-}
+extern const BatchKernels kKernels = batch_kernels_of<Lanes>();
 
 }  // namespace noise::avx2
 

@@ -4,8 +4,8 @@
 // KILN_AVX512_EMULATED is defined only by the test build of this file in
 // tests/noise/avx512_emulated/, where <immintrin.h> is simde's portable code:
 // there no target region is opened (real AVX-512 instructions would fault on
-// a processor without them) and the entry points are named
-// noise::avx512_emulated, so they link beside the library's own.
+// a processor without them) and the table is named
+// noise::avx512_emulated::kKernels, so it links beside the library's own.
 #ifdef KILN_AVX512_EMULATED
 #define KILN_AVX512 avx512_emulated
 #else
@@ -29,7 +29,7 @@
 
 #include "noise/batch_kernels.h"
 #include "noise/cell_hash.h"
-#include "noise/fractal_batch.h"
+#include "noise/lane_arithmetic.h"
 #include "noise/simplex_tables.h"
 
 #ifndef KILN_AVX512_EMULATED
@@ -48,45 +48,18 @@ struct M {
     __mmask16 v;
 };
 
-struct I {
-    __m512i v;
-    I() = default;
-    I(__m512i value) : v(value) {}
-    explicit I(int c) : v(_mm512_set1_epi32(c)) {}
-};
+KILN_LANE_ARITHMETIC(_mm512, __m512, __m512i)
 
-struct F {
-    __m512 v;
-    F() = default;
-    F(__m512 value) : v(value) {}
-    explicit F(float c) : v(_mm512_set1_ps(c)) {}
-};
-
-inline F operator+(F a, F b) { return _mm512_add_ps(a.v, b.v); }
-inline F operator-(F a, F b) { return _mm512_sub_ps(a.v, b.v); }
-inline F operator*(F a, F b) { return _mm512_mul_ps(a.v, b.v); }
-inline F operator/(F a, F b) { return _mm512_div_ps(a.v, b.v); }
 inline F operator-(F a) {
     return _mm512_castsi512_ps(_mm512_xor_si512(_mm512_castps_si512(a.v), _mm512_set1_epi32(INT32_MIN)));
 }
 inline M operator<(F a, F b) { return {_mm512_cmp_ps_mask(a.v, b.v, _CMP_LT_OS)}; }
 inline M operator>(F a, F b) { return {_mm512_cmp_ps_mask(a.v, b.v, _CMP_GT_OS)}; }
-inline I operator+(I a, I b) { return _mm512_add_epi32(a.v, b.v); }
-inline I operator-(I a, I b) { return _mm512_sub_epi32(a.v, b.v); }
 inline F select(M m, F a, F b) { return _mm512_mask_blend_ps(m.v, b.v, a.v); }
-inline F to_float(I a) { return _mm512_cvtepi32_ps(a.v); }
-inline I truncate(F a) { return _mm512_cvttps_epi32(a.v); }
 inline I lanes_of(M m) { return _mm512_maskz_set1_epi32(m.v, -1); }
-inline F positive_part(F r) { return _mm512_max_ps(r.v, _mm512_setzero_ps()); }
 
-struct Lanes {
-    using F = KILN_AVX512::F;
-    using I = KILN_AVX512::I;
+struct Lanes : LaneBase {
     using M = KILN_AVX512::M;
-    static constexpr std::size_t kLanes = 16;
-
-    static F load(const float* p) { return _mm512_loadu_ps(p); }
-    static void store(float* p, F v) { _mm512_storeu_ps(p, v.v); }
 
     // One gather of the cell hash table (4 bytes at each entry, of which the
     // low 2 are the entry; the table is padded for the last one; on AVX2 a
@@ -114,21 +87,11 @@ struct Lanes {
 }  // namespace
 }  // namespace noise::KILN_AVX512
 
-#include "noise/lane_kernels.h"
+#include "noise/batch_loops.h"
 
 namespace noise::KILN_AVX512 {
 
-void fractal_batch(const FractalParams& p, const float* x, const float* y, float* out, std::size_t n) {
-    lanes::fractal_batch<Lanes>(p, x, y, out, n);
-}
-
-void snoise2_batch(const float* x, const float* y, float* out, std::size_t n) {
-    lanes::snoise2_batch<Lanes>(x, y, out, n);
-}
-
-void sdnoise2_batch(const float* x, const float* y, float* out, float* dx, float* dy, std::size_t n) {
-    lanes::sdnoise2_batch<Lanes>(x, y, out, dx, dy, n);
-}
+extern const BatchKernels kKernels = batch_kernels_of<Lanes>();
 
 }  // namespace noise::KILN_AVX512
 

@@ -6,9 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "noise/batch_kernels.h"
 #include "noise/cell_hash.h"
-#include "noise/fractal_batch.h"
+#include "noise/lane_arithmetic.h"
 #include "noise/simplex_tables.h"
 
 namespace noise::sse2 {
@@ -18,43 +17,16 @@ struct M {
     __m128 v;
 };
 
-struct I {
-    __m128i v;
-    I() = default;
-    I(__m128i value) : v(value) {}
-    explicit I(int c) : v(_mm_set1_epi32(c)) {}
-};
+KILN_LANE_ARITHMETIC(_mm, __m128, __m128i)
 
-struct F {
-    __m128 v;
-    F() = default;
-    F(__m128 value) : v(value) {}
-    explicit F(float c) : v(_mm_set1_ps(c)) {}
-};
-
-inline F operator+(F a, F b) { return _mm_add_ps(a.v, b.v); }
-inline F operator-(F a, F b) { return _mm_sub_ps(a.v, b.v); }
-inline F operator*(F a, F b) { return _mm_mul_ps(a.v, b.v); }
-inline F operator/(F a, F b) { return _mm_div_ps(a.v, b.v); }
 inline F operator-(F a) { return _mm_xor_ps(a.v, _mm_set1_ps(-0.0f)); }
 inline M operator<(F a, F b) { return {_mm_cmplt_ps(a.v, b.v)}; }
 inline M operator>(F a, F b) { return {_mm_cmpgt_ps(a.v, b.v)}; }
-inline I operator+(I a, I b) { return _mm_add_epi32(a.v, b.v); }
-inline I operator-(I a, I b) { return _mm_sub_epi32(a.v, b.v); }
 inline F select(M m, F a, F b) { return _mm_or_ps(_mm_and_ps(m.v, a.v), _mm_andnot_ps(m.v, b.v)); }
-inline F to_float(I a) { return _mm_cvtepi32_ps(a.v); }
-inline I truncate(F a) { return _mm_cvttps_epi32(a.v); }
 inline I lanes_of(M m) { return _mm_castps_si128(m.v); }
-inline F positive_part(F r) { return _mm_max_ps(r.v, _mm_setzero_ps()); }
 
-struct Lanes {
-    using F = sse2::F;
-    using I = sse2::I;
+struct Lanes : LaneBase {
     using M = sse2::M;
-    static constexpr std::size_t kLanes = 4;
-
-    static F load(const float* p) { return _mm_loadu_ps(p); }
-    static void store(float* p, F v) { _mm_storeu_ps(p, v.v); }
 
     // SSE2 has no variable permute: per lane, the cell hash entry gives each
     // corner's hash, which picks a (gx, gy) pair, loaded as 8 bytes; two
@@ -102,20 +74,10 @@ struct Lanes {
 }  // namespace
 }  // namespace noise::sse2
 
-#include "noise/lane_kernels.h"
+#include "noise/batch_loops.h"
 
 namespace noise::sse2 {
 
-void fractal_batch(const FractalParams& p, const float* x, const float* y, float* out, std::size_t n) {
-    lanes::fractal_batch<Lanes>(p, x, y, out, n);
-}
-
-void snoise2_batch(const float* x, const float* y, float* out, std::size_t n) {
-    lanes::snoise2_batch<Lanes>(x, y, out, n);
-}
-
-void sdnoise2_batch(const float* x, const float* y, float* out, float* dx, float* dy, std::size_t n) {
-    lanes::sdnoise2_batch<Lanes>(x, y, out, dx, dy, n);
-}
+extern const BatchKernels kKernels = batch_kernels_of<Lanes>();
 
 }  // namespace noise::sse2

@@ -62,9 +62,9 @@ extern "C" void generate_biome(uint8_t* biome, int res, uint32_t seed, Vector3 /
             for (int32_t x = 0; x < res; ++x) {
                 const TexelFrame& f = row.frame[x];
                 const ClimateFrame c = climate_frame(gradients, f);
-                const float h = get_height(height, heightRes, f.u, f.v);
+                const float h = terrain::height_at(height, heightRes, f.u, f.v);
                 const float a = altitude_term((h + row.n[x]) - kAltitudeStart);
-                const float m = c.j + a;
+                const float m = c.pulled_climate + a;
 
                 const ZoneWeights zone = biome_zone(m);
                 const int64_t i = z * res + x;

@@ -128,7 +128,7 @@ extern "C" void generate_splat(uint8_t* splat, int res, uint32_t seed, Vector3, 
             for (int32_t x = 0; x < res; ++x) {
                 SplatTexel& s = row.texel[x];
                 s.f = texel_frame(x, static_cast<int32_t>(z), res, size);
-                s.h = get_height(height, heightRes, s.f.u, s.f.v);
+                s.h = terrain::height_at(height, heightRes, s.f.u, s.f.v);
                 s.t = topology[kiln::nearest_element(s.f.u, s.f.v, topologyRes)];
                 const size_t biomeTexel = kiln::nearest_element(s.f.u, s.f.v, biomeRes);
                 for (size_t p = 0; p < 4; ++p) s.b[p] = kiln::weight_from_byte(biome[p * biomePlane + biomeTexel]);

@@ -1,14 +1,13 @@
-// Bilinear height and surface-normal lookups on a height map.
-//
-// These are inline functions that the library also exports as weak symbols:
-// height_lookup.cpp includes this header so that one copy of each is emitted,
-// and [[gnu::used]] keeps that copy even where nothing in the file calls it.
+// Bilinear height and surface-normal lookups on a height map: inline, for the
+// generators' per-texel loops; the exports get_height and get_normal
+// (height_lookup.cpp) are shims over height_at, texel_normal and normal_at.
 #pragma once
 
 #include <bit>
 #include <cmath>
 #include <cstdint>
 
+#include "common/conversions.h"
 #include "common/map_values.h"
 #include "common/numeric.h"
 #include "kiln_native.h"
@@ -24,18 +23,12 @@ struct BilinearAxis {
     float t;
 };
 
-// trunc(f) for the cell search, without the undefined conversion of values
-// outside int range: anything at or below -1 (or NaN) acts as a negative
-// index and anything from m on as m, which the clamping maps identically.
-inline int32_t truncated_index(float f, int32_t m) {
-    if (!(f > -1.0f)) return -1;
-    if (f >= static_cast<float>(m)) return m;
-    return static_cast<int32_t>(f);
-}
-
-// f is the position in texel units on an axis whose last texel is m.
+// f is the position in texel units on an axis whose last texel is m. Its
+// truncation is clamped to -1..m: anything at or below -1 (or NaN) acts as a
+// negative index and anything from m on as m, which the clamping below maps
+// identically.
 inline BilinearAxis bilinear_axis(float f, int32_t m) {
-    int32_t i0 = truncated_index(f, m);
+    int32_t i0 = kiln::truncate_clamped(f, -1, m);
     int32_t i1;
     if (i0 < 0) {
         i0 = 0;
@@ -182,17 +175,21 @@ inline void texel_gradient_normal_row(const short* height, int32_t res, Vector3 
     }
 }
 
+// Bilinear normalised height at (u, v) (get_height).
+inline float height_at(const short* height, int32_t res, float u, float v) {
+    return bilinear_height(height, res, bilinear_cell(res, u, v));
+}
+
+// Unit normal at texel (x, z) (get_normal of a texel).
+inline Vector3 texel_normal(const short* height, int32_t res, Vector3 size, int32_t x, int32_t z) {
+    return normalised_or_zero(texel_gradient_normal(height, res, size, x, z));
+}
+
+// The surrounding texel normals interpolated at (u, v) and renormalised
+// (get_normal of a position).
+inline Vector3 normal_at(const short* height, int32_t res, Vector3 size, float u, float v) {
+    return bilinear_normal(bilinear_cell(res, u, v),
+                           [&](int32_t x, int32_t z) { return texel_normal(height, res, size, x, z); });
+}
+
 }  // namespace terrain
-
-[[gnu::used]] inline float get_height(short* height, int res, float u, float v) {
-    return terrain::bilinear_height(height, res, terrain::bilinear_cell(res, u, v));
-}
-
-[[gnu::used]] inline Vector3 get_normal(short* height, int res, Vector3 size, int x, int z) {
-    return terrain::normalised_or_zero(terrain::texel_gradient_normal(height, res, size, x, z));
-}
-
-[[gnu::used]] inline Vector3 get_normal(short* height, int res, Vector3 size, float u, float v) {
-    return terrain::bilinear_normal(terrain::bilinear_cell(res, u, v),
-                                    [&](int32_t x, int32_t z) { return get_normal(height, res, size, x, z); });
-}

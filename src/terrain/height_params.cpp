@@ -64,10 +64,10 @@ HeightParams make_height_params(uint32_t seed, Vector3 position, Vector3 size, f
     p.layer[kMountainLayer].field.sum.warp = kMountainWarp;
 
     p.gradients = gradients_from_degrees(band_angle, climate_angle);
-    p.c1 = 1.0f - 0.0f;
-    p.c0 = p.c1 - w;
-    p.c2 = p.c0 - kInlandGap;
-    p.c3 = p.c2 - w;
+    p.sink_end = 1.0f;  // 1 - 0 in the definition: the same float
+    p.sink_start = p.sink_end - w;
+    p.rise_start = p.sink_start - kInlandGap;
+    p.rise_end = p.rise_start - w;
     p.low_t = (kWaterBandLow - position.y) / size.y;
     p.high_t = (kWaterBandHigh - position.y) / size.y;
     p.size = size;

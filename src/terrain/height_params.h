@@ -29,7 +29,11 @@ inline constexpr int kHillsLayers[2][3] = {{3, 5, 7}, {4, 6, 8}};
 struct HeightParams {
     HeightLayer layer[kHeightLayerCount];
     Gradients gradients;
-    float c0, c1, c2, c3;  // coast limits
+    // Coast limits on F = coast layer + coast distance: from sink_start to
+    // sink_end the relief fades out and the floor sinks to the sea; from
+    // rise_start to rise_end the inland rises.
+    float sink_start, sink_end;  // c0, c1
+    float rise_start, rise_end;  // c2, c3
     float low_t, high_t;   // water-line band
     Vector3 size;
 };

@@ -28,6 +28,14 @@ constexpr float kMountainStart = 0.0f, kMountainLength = 2.75f;
 // Width of the mountains-over-hills blend.
 constexpr float kBlendWidth = 0.1f;
 
+// The definition's blend (v * sm) + ((1 - sm) * 0) from 0 up to v, term for
+// term. For sm in 0..1 the zero term is +0 and changes nothing but a -0
+// product into +0; it stays, named, so that the text is the definition's.
+float faded_in(float v, float sm) { return (v * sm) + ((1.0f - sm) * 0.0f); }
+
+// 0 - s as the definition writes it: unlike -s, +0 where s is 0.
+float zero_minus(float s) { return 0.0f - s; }
+
 // The divisor is formed as (length + start) - start, as the map is defined.
 float ramp(float H, float start, float length) { return clamp01((H - start) / ((length + start) - start)); }
 
@@ -48,7 +56,7 @@ float hills(const int (&layers)[3], const LandShape& s, float M, const LayerValu
     }
     if (h > 0.0f) {
         const float sm = smoothstep(M);
-        h = (h * sm) + ((1.0f - sm) * 0.0f);
+        h = faded_in(h, sm);
     }
     return h;
 }
@@ -58,7 +66,7 @@ float mountains(float M, const LayerValues& r) {
     const float v = r[kMountainLayer];
     if (!(v > 0.0f)) return 0.0f;
     const float sm = smoothstep(M);
-    return (sm * v) + ((1.0f - sm) * 0.0f);
+    return faded_in(v, sm);
 }
 
 }  // namespace
@@ -74,17 +82,17 @@ float base_height(const HeightParams& p, float D, float coast, float relief, flo
     // raises the inland.
     float W = 1.0f;
     float B = 0.0f;
-    if (p.c1 != p.c0) {
-        const float s = (F - p.c0) / (p.c1 - p.c0);
+    if (p.sink_end != p.sink_start) {
+        const float s = (F - p.sink_start) / (p.sink_end - p.sink_start);
         if (s > 1.0f) {
             W = 0.0f;
             B = -1.0f;
         } else if (!(s < 0.0f)) {
             W = 1.0f - s;
-            B = 0.0f - s;
+            B = zero_minus(s);
         }
     }
-    const float G = p.c2 == p.c3 ? 0.0f : clamp01((F - p.c2) / (p.c3 - p.c2));
+    const float G = p.rise_start == p.rise_end ? 0.0f : clamp01((F - p.rise_start) / (p.rise_end - p.rise_start));
     return ((G + B) + relief * W) + ridge * W;
 }
 
@@ -96,18 +104,18 @@ LandShape land_shape(float H, float t, float q) {
     s.hi = clamp01(((p - kHighBand) + kBandRamp) / kBandRamp);
     s.lo = clamp01((kLowBand - p) / kBandRamp);
     s.mid = (1.0f - s.hi) - s.lo;
-    s.M1 = ramp(H, kHills1Start, kHills1Length);
-    s.M2 = ramp(H, kHills2Start, kHills2Length);
-    s.M3 = ramp(H, kMountainStart, kMountainLength) * (1.0f - t);
+    s.hills1_ramp = ramp(H, kHills1Start, kHills1Length);
+    s.hills2_ramp = ramp(H, kHills2Start, kHills2Length);
+    s.mountain_ramp = ramp(H, kMountainStart, kMountainLength) * (1.0f - t);
     return s;
 }
 
 bool uses_layer(const LandShape& s, int L) {
-    if (L == kMountainLayer) return s.M3 > 0.0f;
+    if (L == kMountainLayer) return s.mountain_ramp > 0.0f;
     const float weights[3] = {s.lo, s.hi, s.mid};
     for (int g = 0; g < 2; ++g) {
         for (int k = 0; k < 3; ++k) {
-            if (kHillsLayers[g][k] == L) return hills_layer_used(g == 0 ? s.M1 : s.M2, weights[k]);
+            if (kHillsLayers[g][k] == L) return hills_layer_used(g == 0 ? s.hills1_ramp : s.hills2_ramp, weights[k]);
         }
     }
     return true;  // the coast, relief and ridge layers: every texel
@@ -129,9 +137,9 @@ float height_from_base(const HeightParams& p, float H, float t, float q, const L
     if (H < kShoreHeight) return level + rise;
 
     const LandShape s = land_shape(H, t, q);
-    const float h1 = hills(kHillsLayers[0], s, s.M1, r);
-    const float h2 = hills(kHillsLayers[1], s, s.M2, r);
-    const float mnt = mountains(s.M3, r);
+    const float h1 = hills(kHillsLayers[0], s, s.hills1_ramp, r);
+    const float h2 = hills(kHillsLayers[1], s, s.hills2_ramp, r);
+    const float mnt = mountains(s.mountain_ramp, r);
 
     const float hill_sum = h1 + h2;
     const float b = ((mnt - hill_sum) / kBlendWidth) + 0.5f;

@@ -26,8 +26,10 @@ bool is_land(float H);
 // The climate bands and the ramps of the hills and mountains of a land texel
 // with base height H, band weight t and climate value q.
 struct LandShape {
-    float lo, hi, mid;
-    float M1, M2, M3;
+    float lo, hi, mid;        // weights of the low, high and middle climate bands
+    float hills1_ramp;        // M1
+    float hills2_ramp;        // M2
+    float mountain_ramp;      // M3
 };
 LandShape land_shape(float H, float t, float q);
 

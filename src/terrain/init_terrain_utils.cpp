@@ -2,23 +2,26 @@
 #include "kiln_native.h"
 #include "terrain/mask_state.h"
 #include "terrain/seed_stream.h"
+#include "terrain/terrain.h"
 
 namespace terrain {
 
 MaskState mask_state{};
 
+void seed_masks(Vector3 size, unsigned int seed) {
+    SeedStream stream(seed);
+    MaskState& s = mask_state;
+    s.world_size = size.x;
+    s.plains_x = offset_from_draw(stream.next());
+    s.plains_z = offset_from_draw(stream.next());
+    s.aridgrass_x = offset_from_draw(stream.next());
+    s.aridgrass_z = offset_from_draw(stream.next());
+    s.stones_x = offset_from_draw(stream.next());
+    s.stones_z = offset_from_draw(stream.next());
+    s.forest_x = offset_from_draw(stream.next());
+    s.forest_z = offset_from_draw(stream.next());
+}
+
 }  // namespace terrain
 
-void init_terrain_utils(Vector3 size, unsigned int seed) {
-    terrain::SeedStream stream(seed);
-    terrain::MaskState& s = terrain::mask_state;
-    s.world_size = size.x;
-    s.plains_x = terrain::offset_from_draw(stream.next());
-    s.plains_z = terrain::offset_from_draw(stream.next());
-    s.aridgrass_x = terrain::offset_from_draw(stream.next());
-    s.aridgrass_z = terrain::offset_from_draw(stream.next());
-    s.stones_x = terrain::offset_from_draw(stream.next());
-    s.stones_z = terrain::offset_from_draw(stream.next());
-    s.forest_x = terrain::offset_from_draw(stream.next());
-    s.forest_z = terrain::offset_from_draw(stream.next());
-}
+void init_terrain_utils(Vector3 size, unsigned int seed) { terrain::seed_masks(size, seed); }

@@ -6,6 +6,7 @@
 #include "common/numeric.h"
 #include "kiln_native.h"
 #include "terrain/mask_state.h"
+#include "terrain/terrain.h"
 
 namespace terrain {
 namespace {
@@ -82,33 +83,37 @@ float aridforest_from_sum(float n, float h) { return forest_shape(n, h, kAridFor
 
 float forest_from_sum(float n, float h) { return forest_shape(n, h, kForestThreshold); }
 
+float plains_mask(float x, float z) {
+    if (!has_plains()) return 0.0f;
+    return plains_from_sum(sample(plains_field(), x, z));
+}
+
+float plains_mask(float x, float z, float height) { return plains_mask(x, z) * land_factor(height); }
+
+float aridgrass_mask(float x, float z) { return aridgrass_from_sum(sample(aridgrass_field(), x, z)); }
+
+float dirtstones_mask(float x, float z) { return stones_from_sum(sample(dirtstones_field(), x, z)); }
+
+float sandstones_mask(float x, float z) { return stones_from_sum(sample(sandstones_field(), x, z)); }
+
+float sandstones_mask(float x, float z, float height) { return sandstones_mask(x, z) * beach_factor(height); }
+
+float aridforest_mask(float x, float z, float height) {
+    return aridforest_from_sum(sample(aridforest_field(), x, z), height);
+}
+
+float forest_mask(float x, float z, float height) { return forest_from_sum(sample(forest_field(), x, z), height); }
+
 }  // namespace terrain
 
-using terrain::sample;
+float get_plains(float x, float z) { return terrain::plains_mask(x, z); }
+float get_plains(float x, float z, float height) { return terrain::plains_mask(x, z, height); }
+float get_aridgrass(float x, float z) { return terrain::aridgrass_mask(x, z); }
+float get_dirtstones(float x, float z) { return terrain::dirtstones_mask(x, z); }
+float get_sandstones(float x, float z) { return terrain::sandstones_mask(x, z); }
+float get_sandstones(float x, float z, float height) { return terrain::sandstones_mask(x, z, height); }
+float get_aridforest(float x, float z, float height) { return terrain::aridforest_mask(x, z, height); }
+float get_tempforest(float x, float z, float height) { return terrain::forest_mask(x, z, height); }
+float get_tundraforest(float x, float z, float height) { return terrain::forest_mask(x, z, height); }
+float get_arcticforest(float x, float z, float height) { return terrain::forest_mask(x, z, height); }
 
-float get_plains(float x, float z) {
-    if (!terrain::has_plains()) return 0.0f;
-    return terrain::plains_from_sum(sample(terrain::plains_field(), x, z));
-}
-
-float get_plains(float x, float z, float height) { return get_plains(x, z) * terrain::land_factor(height); }
-
-float get_aridgrass(float x, float z) { return terrain::aridgrass_from_sum(sample(terrain::aridgrass_field(), x, z)); }
-
-float get_dirtstones(float x, float z) { return terrain::stones_from_sum(sample(terrain::dirtstones_field(), x, z)); }
-
-float get_sandstones(float x, float z) { return terrain::stones_from_sum(sample(terrain::sandstones_field(), x, z)); }
-
-float get_sandstones(float x, float z, float height) { return get_sandstones(x, z) * terrain::beach_factor(height); }
-
-float get_aridforest(float x, float z, float height) {
-    return terrain::aridforest_from_sum(sample(terrain::aridforest_field(), x, z), height);
-}
-
-float get_tempforest(float x, float z, float height) {
-    return terrain::forest_from_sum(sample(terrain::forest_field(), x, z), height);
-}
-
-float get_tundraforest(float x, float z, float height) { return get_tempforest(x, z, height); }
-
-float get_arcticforest(float x, float z, float height) { return get_tempforest(x, z, height); }

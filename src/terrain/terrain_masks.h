@@ -1,15 +1,15 @@
 // The terrain masks as their two halves: the noise field each one samples
-// (placed by the offsets of init_terrain_utils) and the shaping of its sum.
-// The exported get_* utilities are sample + shaping; the generators gather
-// the points of a row, evaluate the fields in batches and apply the same
-// shapings.
+// (placed by the offsets of seed_masks) and the shaping of its sum. A mask
+// at one point is sample + shaping (the *_mask functions of terrain.h); the
+// generators gather the points of a row, evaluate the fields in batches and
+// apply the same shapings.
 #pragma once
 
 #include "terrain/noise_field.h"
 
 namespace terrain {
 
-// Fields, read from the state init_terrain_utils stored last.
+// Fields, read from the state seed_masks stored last.
 NoiseField plains_field();
 NoiseField aridgrass_field();
 NoiseField sandstones_field();

@@ -28,20 +28,23 @@ inline TexelFrame texel_frame(int32_t x, int32_t z, int32_t res, Vector3 size) {
     return f;
 }
 
-// The band gradient e, the climate gradient g, the band weight t (1 where
-// e <= 0.25, 0 from 0.35) and the climate value j = g pulled toward the
-// climate target by t, before any altitude term or clamping.
+// The climate of a texel before any altitude term or clamping: the band
+// gradient e, the climate gradient g, the band weight t (1 where e <= 0.25,
+// 0 from 0.35) and the climate value j = g pulled toward the climate target
+// by t.
 struct ClimateFrame {
-    float e, g, t, j;
+    float band_gradient;     // e
+    float climate_gradient;  // g
+    float band_weight;       // t
+    float pulled_climate;    // j
 };
 
 inline ClimateFrame climate_frame(const Gradients& d, const TexelFrame& f) {
-    ClimateFrame c;
-    c.e = gradient(d.band, f.cx, f.cz);
-    c.g = gradient(d.climate, f.cx, f.cz);
-    c.t = band_weight(c.e);
-    c.j = (kClimateTarget - c.g) * c.t + c.g;
-    return c;
+    const float e = gradient(d.band, f.cx, f.cz);
+    const float g = gradient(d.climate, f.cx, f.cz);
+    const float t = band_weight(e);
+    const float j = (kClimateTarget - g) * t + g;
+    return {e, g, t, j};
 }
 
 }  // namespace terrain

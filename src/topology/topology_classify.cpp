@@ -10,6 +10,7 @@
 #include "terrain/biome_planes.h"
 #include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
+#include "terrain/terrain.h"
 #include "terrain/terrain_masks.h"
 
 namespace topology {
@@ -46,16 +47,22 @@ constexpr float kInlandCliff = 40.0f;
 
 using Cell = ClassifyRow::Cell;
 
+// The pulled climate with the altitude term, which grows by 4 per unit of
+// normalised height above the altitude start.
+float climate_value(const terrain::ClimateFrame& climate, float height) {
+    return kiln::clamp01(climate.pulled_climate + 4.0f * kiln::clamp01(height - terrain::kAltitudeStart));
+}
+
 // Everything but the slope; `cell` receives the height-map cell under the
 // cell centre, which the slope reads too.
 Cell sample_position(const TopologyJob& job, int32_t col, int32_t row, terrain::BilinearCell& cell) {
     Cell c;
-    c.f = terrain::texel_frame(col, row, job.res, job.size);
-    c.c = terrain::climate_frame(job.gradients, c.f);
-    cell = terrain::bilinear_cell(job.heightRes, c.f.u, c.f.v);
-    c.h = terrain::bilinear_height(job.height, job.heightRes, cell);
-    c.s = 0.0f;
-    c.m = kiln::clamp01(c.c.j + 4.0f * kiln::clamp01(c.h - terrain::kAltitudeStart));
+    c.frame = terrain::texel_frame(col, row, job.res, job.size);
+    c.climate = terrain::climate_frame(job.gradients, c.frame);
+    cell = terrain::bilinear_cell(job.heightRes, c.frame.u, c.frame.v);
+    c.height = terrain::bilinear_height(job.height, job.heightRes, cell);
+    c.slope = 0.0f;
+    c.climate_value = climate_value(c.climate, c.height);
     c.plane = kArid;
     return c;
 }
@@ -83,12 +90,12 @@ int dominant_biome(const TopologyJob& job, float u, float v) {
 // The bits of a cell; for a vegetation cell, plains is its plains mask and
 // forest its dominant plane's forest mask (read only where plains allows).
 int32_t cell_bits(const Cell& c, int32_t value, float plains, float forest) {
-    const float h = c.h;
+    const float h = c.height;
     int32_t V = value;
 
     if (h < kDeepWater) {
         V |= TOPOLOGY_LAKE;
-        const float cx = c.f.cx, cz = c.f.cz;
+        const float cx = c.frame.cx, cz = c.frame.cz;
         const float d = std::max(0.75f * (cx * cx + cz * cz), std::max(std::fabs(cx), std::fabs(cz)));
         if (d > kOffshore) V |= TOPOLOGY_OFFSHORE;
         if (d > kOuterRing) V |= TOPOLOGY_BIT25;
@@ -101,7 +108,7 @@ int32_t cell_bits(const Cell& c, int32_t value, float plains, float forest) {
             V |= TOPOLOGY_FIELD | TOPOLOGY_BIT25;
         } else if (forest > kMaskThreshold) {
             V |= TOPOLOGY_FOREST;
-            if (c.plane == kTemperate && (c.m - kWarmLow) / kWarmSpan < kWarmLimit) V |= TOPOLOGY_BIT25;
+            if (c.plane == kTemperate && (c.climate_value - kWarmLow) / kWarmSpan < kWarmLimit) V |= TOPOLOGY_BIT25;
         } else {
             V |= TOPOLOGY_FIELD;
         }
@@ -113,7 +120,7 @@ int32_t cell_bits(const Cell& c, int32_t value, float plains, float forest) {
         V |= TOPOLOGY_UPLAND;
     }
 
-    const float e = c.c.e;
+    const float e = c.climate.band_gradient;
     if (e < kBand1) {
         V |= TOPOLOGY_BAND0;
     } else if (e < kBand2) {
@@ -123,17 +130,13 @@ int32_t cell_bits(const Cell& c, int32_t value, float plains, float forest) {
     }
 
     const float cliff = (V & TOPOLOGY_SHORE_OR_WATER) != 0 ? kShoreCliff : kInlandCliff;
-    if (c.s > cliff) V |= TOPOLOGY_CLIFF;
+    if (c.slope > cliff) V |= TOPOLOGY_CLIFF;
     return V;
 }
 
-float forest_mask(int plane, float x, float z, float h) {
-    switch (plane) {
-        case kArid: return get_aridforest(x, z, h);
-        case kTemperate: return get_tempforest(x, z, h);
-        case terrain::kTundra: return get_tundraforest(x, z, h);
-        default: return get_arcticforest(x, z, h);
-    }
+// The arid forest has a field of its own; the other biomes share one.
+float biome_forest_mask(int plane, float x, float z, float h) {
+    return plane == kArid ? terrain::aridforest_mask(x, z, h) : terrain::forest_mask(x, z, h);
 }
 
 }  // namespace
@@ -141,15 +144,17 @@ float forest_mask(int plane, float x, float z, float h) {
 int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row, int32_t value) {
     terrain::BilinearCell cell;
     Cell c = sample_position(job, col, row, cell);
-    c.s = kiln::slope_degrees(terrain::bilinear_normal(
-        cell, [&job](int32_t x, int32_t z) { return get_normal(job.height, job.heightRes, job.size, x, z); }));
+    const auto texel_normal = [&job](int32_t x, int32_t z) {
+        return terrain::texel_normal(job.height, job.heightRes, job.size, x, z);
+    };
+    c.slope = kiln::slope_degrees(terrain::bilinear_normal(cell, texel_normal));
     float plains = 0.0f;
     float forest = 0.0f;
-    if (in_vegetation_band(c.h)) {
-        plains = get_plains(c.f.wx, c.f.wz, c.h);
+    if (in_vegetation_band(c.height)) {
+        plains = terrain::plains_mask(c.frame.wx, c.frame.wz, c.height);
         if (reads_forest(plains)) {
-            c.plane = dominant_biome(job, c.f.u, c.f.v);
-            forest = forest_mask(c.plane, c.f.wx, c.f.wz, c.h);
+            c.plane = dominant_biome(job, c.frame.u, c.frame.v);
+            forest = biome_forest_mask(c.plane, c.frame.wx, c.frame.wz, c.height);
         }
     }
     return cell_bits(c, value, plains, forest);
@@ -176,7 +181,7 @@ const ClassifyRow::BlendedRow& ClassifyRow::blended_row(const TopologyJob& job, 
     BlendedRow& b = blended_[z & 1];
     if (b.z == z) return b;
     b.z = z;
-    // get_normal of the texels the cells read, normalised in one loop.
+    // texel_normal of the texels the cells read, normalised in one loop.
     const int32_t first = first_texel_;
     const int32_t count = last_texel_ - first + 1;
     terrain::texel_gradient_normal_row(job.height, job.heightRes, job.size, z, first, count, &texel_nx_[first],
@@ -203,13 +208,13 @@ void ClassifyRow::classify(const TopologyJob& job, int32_t row) {
     const BlendedRow& bottom = blended_row(job, za.i1);
     for (int32_t x = 0; x < res; ++x) {
         Cell& c = cells_[x];
-        c.f = column_frames_[x];
-        c.f.v = row_frame.v;
-        c.f.cz = row_frame.cz;
-        c.f.wz = row_frame.wz;
-        c.c = terrain::climate_frame(job.gradients, c.f);
-        c.h = terrain::lerp_axis(top.h[x], bottom.h[x], za.t);
-        c.m = kiln::clamp01(c.c.j + 4.0f * kiln::clamp01(c.h - terrain::kAltitudeStart));
+        c.frame = column_frames_[x];
+        c.frame.v = row_frame.v;
+        c.frame.cz = row_frame.cz;
+        c.frame.wz = row_frame.wz;
+        c.climate = terrain::climate_frame(job.gradients, c.frame);
+        c.height = terrain::lerp_axis(top.h[x], bottom.h[x], za.t);
+        c.climate_value = climate_value(c.climate, c.height);
         c.plane = kArid;
     }
     // The normals in loops of plain arithmetic over the row, which the
@@ -223,7 +228,7 @@ void ClassifyRow::classify(const TopologyJob& job, int32_t row) {
     terrain::lerp_each(top.nz.data(), bottom.nz.data(), za.t, nz, res);
     terrain::normalise_or_zero_each(nx, ny, nz, res);
     for (int32_t x = 0; x < res; ++x) len[x] = kiln::normal_length({nx[x], ny[x], nz[x]});
-    for (int32_t x = 0; x < res; ++x) cells_[x].s = kiln::slope_degrees(len[x], ny[x]);
+    for (int32_t x = 0; x < res; ++x) cells_[x].slope = kiln::slope_degrees(len[x], ny[x]);
 
     // Plains in the vegetation band; a world too small for plains evaluates
     // no noise for them.
@@ -231,36 +236,37 @@ void ClassifyRow::classify(const TopologyJob& job, int32_t row) {
     const terrain::NoiseField plains = terrain::plains_field();
     for (int32_t x = 0; x < res; ++x) {
         const Cell& c = cells_[x];
-        if (!in_vegetation_band(c.h)) continue;
+        if (!in_vegetation_band(c.height)) continue;
         if (plains_noise) {
-            batch_.add(plains, x, c.f.wx, c.f.wz);
+            batch_.add(plains, x, c.frame.wx, c.frame.wz);
         } else {
-            plains_[x] = get_plains(c.f.wx, c.f.wz, c.h);
+            plains_[x] = terrain::plains_mask(c.frame.wx, c.frame.wz, c.height);
         }
     }
-    batch_.evaluate(plains, [&](int32_t x, float n) { plains_[x] = terrain::plains_from_sum(n, cells_[x].h); });
+    batch_.evaluate(plains, [&](int32_t x, float n) { plains_[x] = terrain::plains_from_sum(n, cells_[x].height); });
 
     // The dominant biome's forest mask where the plains leave the cell; the
     // arid forest has a field of its own, the other three share one.
     const terrain::NoiseField arid = terrain::aridforest_field();
     const terrain::NoiseField other = terrain::forest_field();
-    auto reads = [&](int32_t x) { return in_vegetation_band(cells_[x].h) && reads_forest(plains_[x]); };
+    auto reads = [&](int32_t x) { return in_vegetation_band(cells_[x].height) && reads_forest(plains_[x]); };
     for (int32_t x = 0; x < res; ++x) {
         if (!reads(x)) continue;
         Cell& c = cells_[x];
-        c.plane = dominant_biome(job, c.f.u, c.f.v);
-        if (c.plane == kArid) batch_.add(arid, x, c.f.wx, c.f.wz);
+        c.plane = dominant_biome(job, c.frame.u, c.frame.v);
+        if (c.plane == kArid) batch_.add(arid, x, c.frame.wx, c.frame.wz);
     }
-    batch_.evaluate(arid, [&](int32_t x, float n) { arid_forest_[x] = terrain::aridforest_from_sum(n, cells_[x].h); });
+    batch_.evaluate(arid,
+                    [&](int32_t x, float n) { arid_forest_[x] = terrain::aridforest_from_sum(n, cells_[x].height); });
     for (int32_t x = 0; x < res; ++x) {
-        if (reads(x) && cells_[x].plane != kArid) batch_.add(other, x, cells_[x].f.wx, cells_[x].f.wz);
+        if (reads(x) && cells_[x].plane != kArid) batch_.add(other, x, cells_[x].frame.wx, cells_[x].frame.wz);
     }
-    batch_.evaluate(other, [&](int32_t x, float n) { forest_[x] = terrain::forest_from_sum(n, cells_[x].h); });
+    batch_.evaluate(other, [&](int32_t x, float n) { forest_[x] = terrain::forest_from_sum(n, cells_[x].height); });
 
     int32_t* values = job.topology + static_cast<size_t>(row) * static_cast<size_t>(res);
     for (int32_t x = 0; x < res; ++x) {
         const Cell& c = cells_[x];
-        const bool vegetation = in_vegetation_band(c.h);
+        const bool vegetation = in_vegetation_band(c.height);
         const float p = vegetation ? plains_[x] : 0.0f;
         float f = 0.0f;
         if (vegetation && reads_forest(p)) f = c.plane == kArid ? arid_forest_[x] : forest_[x];

@@ -25,13 +25,14 @@ public:
     // mask evaluated in one batch over the cells that read it.
     void classify(const TopologyJob& job, int32_t row);
 
-    // What the rules read at a cell besides the masks: its frame and climate,
-    // height h, slope s in degrees and climate value m.
+    // What the rules read at a cell besides the masks.
     struct Cell {
-        terrain::TexelFrame f;
-        terrain::ClimateFrame c;
-        float h, s, m;
-        int plane;  // dominant biome, read only where a forest mask is
+        terrain::TexelFrame frame;
+        terrain::ClimateFrame climate;
+        float height;         // normalised
+        float slope;          // degrees
+        float climate_value;  // the pulled climate with the altitude term, 0..1
+        int plane;            // dominant biome, read only where a forest mask is
     };
 
 private:

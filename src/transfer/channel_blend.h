@@ -17,7 +17,7 @@ inline constexpr int kStampChannels = 4;
 // Fills c[first .. first + 3] with the stamp's channels 0..3 where the
 // matching bit of channelMask is set, else 0.
 template <size_t K>
-void gather_channels(std::array<float, K>& c, int first, const uint8_t* stamp, int32_t N, const TexelFrame& t,
+void gather_channels(std::array<float, K>& c, int first, const uint8_t* stamp, int32_t N, const FootprintTexel& t,
                      uint32_t channelMask) {
     const BilinearSample sample(stamp, N, t.stamp(N));
     for (int k = 0; k < kStampChannels; ++k) {

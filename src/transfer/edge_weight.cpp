@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "kiln_native.h"
+#include "noise/noise.h"
 #include "transfer/weights.h"
 
 namespace transfer {
@@ -15,10 +15,11 @@ constexpr float kNoiseGain = 0.5f;
 
 }  // namespace
 
-float edge_weight(const TexelFrame& t, float radius, float fade) {
+float edge_weight(const FootprintTexel& t, float radius, float fade) {
     const float dist = std::sqrt(t.lx * t.lx + t.lz * t.lz);
-    const float n = billow_32(kNoiseOctaves, t.wx, t.wz, kNoiseFrequency, kNoiseAmplitudePerFade * fade,
-                              kNoiseLacunarity, kNoiseGain);
+    const noise::FractalParams edge_noise = {noise::Fractal::Billow, kNoiseOctaves, kNoiseFrequency,
+                                             kNoiseAmplitudePerFade * fade, kNoiseLacunarity, kNoiseGain};
+    const float n = noise::fractal_point(edge_noise, t.wx, t.wz);
     const float inner = (radius - fade) + n;
     if (inner == radius) return 0.0f;
     return limit_weight((dist - radius) / (inner - radius));

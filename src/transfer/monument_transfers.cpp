@@ -3,14 +3,13 @@
 #include "common/map_values.h"
 #include "common/numeric.h"
 #include "kiln_native.h"
-#include "transfer/clamped_conversion.h"
 #include "transfer/stamp_layers.h"
 #include "transfer/stamp_sampling.h"
 #include "transfer/weights.h"
 
 using transfer::BilinearSample;
 using transfer::Placement;
-using transfer::TexelFrame;
+using transfer::FootprintTexel;
 
 extern "C" {
 
@@ -21,7 +20,7 @@ void transfer_monument_height(int16_t* height, int res, uint8_t* stampHeight, in
     if (!transfer::usable_map(res) || !transfer::usable_stamp(stampHeightRes)) return;
     if (stampBlend != nullptr && !transfer::usable_stamp(stampBlendRes)) return;
     const Placement p{position, size, mapSize, mapOffset, localToWorld, worldToLocal, center};
-    transfer::walk_footprint(p, radius, radius, res, [&](const TexelFrame& t) {
+    transfer::walk_footprint(p, radius, radius, res, [&](const FootprintTexel& t) {
         const float w = stampBlend == nullptr
                             ? transfer::edge_weight(t, radius, fade)
                             : BilinearSample(stampBlend, stampBlendRes, t.stamp(stampBlendRes)).channel(3);
@@ -30,7 +29,7 @@ void transfer_monument_height(int16_t* height, int res, uint8_t* stampHeight, in
         const float target = (transfer::stamp_surface_height(p, h) - position.y) / size.y;
         const float s = kiln::smoothstep(w);
         const float old = kiln::height_from_element(height[t.index]);
-        height[t.index] = transfer::height_to_element_clamped(target * s + old * (1.0f - s));
+        height[t.index] = kiln::height_to_element_clamped(target * s + old * (1.0f - s));
     });
 }
 
@@ -47,7 +46,7 @@ void transfer_monument_splat(uint8_t* splat, int res, int16_t* height, int heigh
     const Placement p{position, size, mapSize, mapOffset, localToWorld, worldToLocal, center};
     const transfer::TerrainSurface terrain{height, heightRes, size};
     const transfer::SplatStamps stamps{stampSplat0, stampSplat0Res, stampSplat1, stampSplat1Res, channelMask};
-    transfer::walk_footprint(p, radius, radius, res, [&](const TexelFrame& t) {
+    transfer::walk_footprint(p, radius, radius, res, [&](const FootprintTexel& t) {
         transfer::slope_pass(splat + t.index, transfer::plane_size(res), t, terrain, topology, topologyRes);
         const float w = transfer::edge_weight(t, radius, fade);
         if (w == 0.0f) return;
@@ -62,7 +61,7 @@ void transfer_monument_biome(uint8_t* biome, int res, uint8_t* stampBiome, int s
     if ((channelMask & transfer::kBiomeChannelBits) == 0) return;
     if (!transfer::usable_map(res) || !transfer::usable_stamp(stampBiomeRes)) return;
     const Placement p{position, size, mapSize, mapOffset, localToWorld, worldToLocal, center};
-    transfer::walk_footprint(p, radius, radius, res, [&](const TexelFrame& t) {
+    transfer::walk_footprint(p, radius, radius, res, [&](const FootprintTexel& t) {
         const float w = transfer::edge_weight(t, radius, fade);
         if (w == 0.0f) return;
         transfer::blend_biome(biome, res, t, stampBiome, stampBiomeRes, channelMask, w);
@@ -74,7 +73,7 @@ void transfer_monument_alpha(uint8_t* alpha, int res, uint8_t* stampAlpha, int s
                              Matrix4 worldToLocal, Vector3 center, float radius, float fade) {
     if (!transfer::usable_map(res) || !transfer::usable_stamp(stampAlphaRes)) return;
     const Placement p{position, size, mapSize, mapOffset, localToWorld, worldToLocal, center};
-    transfer::walk_footprint(p, radius, radius, res, [&](const TexelFrame& t) {
+    transfer::walk_footprint(p, radius, radius, res, [&](const FootprintTexel& t) {
         const float w = transfer::edge_weight(t, radius, fade);
         if (w == 0.0f) return;
         const float m = BilinearSample(stampAlpha, stampAlphaRes, t.stamp(stampAlphaRes)).channel(3);

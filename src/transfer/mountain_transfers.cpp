@@ -4,14 +4,13 @@
 #include "common/map_values.h"
 #include "common/numeric.h"
 #include "kiln_native.h"
-#include "transfer/clamped_conversion.h"
 #include "transfer/stamp_layers.h"
 #include "transfer/stamp_sampling.h"
 #include "transfer/weights.h"
 
 using transfer::BilinearSample;
 using transfer::Placement;
-using transfer::TexelFrame;
+using transfer::FootprintTexel;
 
 namespace {
 
@@ -27,7 +26,7 @@ struct SurfaceWeight {
 };
 
 SurfaceWeight surface_weight(const Placement& p, const uint8_t* stampHeight, int32_t stampHeightRes,
-                             float fadeHeight, const TexelFrame& t) {
+                             float fadeHeight, const FootprintTexel& t) {
     const float h = BilinearSample(stampHeight, stampHeightRes, t.stamp(stampHeightRes)).height();
     const float Y = transfer::stamp_surface_height(p, h);
     return {transfer::fade_weight(p, fadeHeight, Y), Y};
@@ -42,7 +41,7 @@ void transfer_mountain_height(int16_t* height, int res, uint8_t* stampHeight, in
                               Matrix4 localToWorld, Matrix4 worldToLocal, Vector3 center, float fadeHeight) {
     if (!transfer::usable_map(res) || !transfer::usable_stamp(stampHeightRes)) return;
     const Placement p{position, size, mapSize, mapOffset, localToWorld, worldToLocal, center};
-    transfer::walk_footprint(p, mapOffset.x, mapOffset.z, res, [&](const TexelFrame& t) {
+    transfer::walk_footprint(p, mapOffset.x, mapOffset.z, res, [&](const FootprintTexel& t) {
         const SurfaceWeight surface = surface_weight(p, stampHeight, stampHeightRes, fadeHeight, t);
         if (surface.w == 0.0f) return;
         const float target = (surface.Y - position.y) / size.y;
@@ -51,7 +50,7 @@ void transfer_mountain_height(int16_t* height, int res, uint8_t* stampHeight, in
         const float s1 = kiln::smoothstep(b);
         const float m = target * s1 + old * (1.0f - s1);
         const float s2 = kiln::smoothstep(surface.w);
-        height[t.index] = transfer::height_to_element_clamped(m * s2 + old * (1.0f - s2));
+        height[t.index] = kiln::height_to_element_clamped(m * s2 + old * (1.0f - s2));
     });
 }
 
@@ -66,7 +65,7 @@ void transfer_mountain_splat(uint8_t* splat, int res, uint8_t* stampHeight, int 
     }
     const Placement p{position, size, mapSize, mapOffset, localToWorld, worldToLocal, center};
     const transfer::SplatStamps stamps{stampSplat0, stampSplat0Res, stampSplat1, stampSplat1Res, channelMask};
-    transfer::walk_footprint(p, mapOffset.x, mapOffset.z, res, [&](const TexelFrame& t) {
+    transfer::walk_footprint(p, mapOffset.x, mapOffset.z, res, [&](const FootprintTexel& t) {
         const float w = surface_weight(p, stampHeight, stampHeightRes, fadeHeight, t).w;
         if (w == 0.0f) return;
         transfer::blend_splat(splat, res, t, stamps, w);
@@ -80,7 +79,7 @@ void transfer_mountain_biome(uint8_t* biome, int res, uint8_t* stampHeight, int 
     if ((channelMask & transfer::kBiomeChannelBits) == 0) return;
     if (!transfer::usable_map(res) || !transfer::usable_stamps({stampHeightRes, stampBiomeRes})) return;
     const Placement p{position, size, mapSize, mapOffset, localToWorld, worldToLocal, center};
-    transfer::walk_footprint(p, mapOffset.x, mapOffset.z, res, [&](const TexelFrame& t) {
+    transfer::walk_footprint(p, mapOffset.x, mapOffset.z, res, [&](const FootprintTexel& t) {
         const float w = surface_weight(p, stampHeight, stampHeightRes, fadeHeight, t).w;
         if (w == 0.0f) return;
         transfer::blend_biome(biome, res, t, stampBiome, stampBiomeRes, channelMask, w);

@@ -1,6 +1,6 @@
 #include "transfer/placement.h"
 
-#include "transfer/clamped_conversion.h"
+#include "common/conversions.h"
 
 namespace transfer {
 namespace {
@@ -13,8 +13,8 @@ Vector2i corner_texel(const Placement& p, float lx, float lz, int32_t res) {
     const float wx = ((m.m00 * lx + m.m01 * ly) + m.m02 * lz) + m.m03;
     const float wz = ((m.m20 * lx + m.m21 * ly) + m.m22 * lz) + m.m23;
     const float r = static_cast<float>(res);
-    return {truncate_into(((wx - p.position.x) / p.size.x) * r, 0, res - 1),
-            truncate_into(((wz - p.position.z) / p.size.z) * r, 0, res - 1)};
+    return {kiln::truncate_clamped(((wx - p.position.x) / p.size.x) * r, 0, res - 1),
+            kiln::truncate_clamped(((wz - p.position.z) / p.size.z) * r, 0, res - 1)};
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 
 #include "common/grid_sampling.h"
 #include "kiln_native.h"
-#include "threading/for_each_parallel.h"
+#include "texture_data/for_each_parallel.h"
 
 namespace transfer {
 
@@ -52,10 +52,10 @@ struct StampCoords {
 };
 
 // One visited texel of the target map.
-struct TexelFrame {
+struct FootprintTexel {
     int32_t x, z;
     size_t index;  // z * res + x, the texel's element within a plane
-    float cu, cv;  // normalised texel centre
+    float u, v;    // normalised texel centre
     float wx, wz;  // world position of the texel centre
     float lx, lz;  // local offset from center of that world point at height 0
     float fu, fv;  // position in the stamp frame, 0..1 across it
@@ -66,30 +66,33 @@ struct TexelFrame {
     }
 };
 
-inline TexelFrame texel_frame(const Placement& p, int32_t res, int32_t x, int32_t z) {
+inline FootprintTexel footprint_texel(const Placement& p, int32_t res, int32_t x, int32_t z) {
     const Matrix4& m = p.worldToLocal;
-    TexelFrame t;
+    FootprintTexel t;
     t.x = x;
     t.z = z;
     t.index = static_cast<size_t>(z) * static_cast<size_t>(res) + static_cast<size_t>(x);
-    t.cu = kiln::texel_centre(x, res);
-    t.cv = kiln::texel_centre(z, res);
-    t.wx = t.cu * p.size.x + p.position.x;
-    t.wz = t.cv * p.size.z + p.position.z;
-    t.lx = (((m.m00 * t.wx + m.m01 * 0.0f) + m.m02 * t.wz) + m.m03) - p.center.x;
-    t.lz = (((m.m20 * t.wx + m.m21 * 0.0f) + m.m22 * t.wz) + m.m23) - p.center.z;
+    t.u = kiln::texel_centre(x, res);
+    t.v = kiln::texel_centre(z, res);
+    t.wx = t.u * p.size.x + p.position.x;
+    t.wz = t.v * p.size.z + p.position.z;
+    // The world point (wx, 0, wz) through the matrix, its y term included: a
+    // NaN or infinite m01 or m21 times 0 makes the offset NaN.
+    constexpr float kGroundY = 0.0f;
+    t.lx = (((m.m00 * t.wx + m.m01 * kGroundY) + m.m02 * t.wz) + m.m03) - p.center.x;
+    t.lz = (((m.m20 * t.wx + m.m21 * kGroundY) + m.m22 * t.wz) + m.m23) - p.center.z;
     t.fu = (t.lx + p.mapOffset.x) / p.mapSize.x;
     t.fv = (t.lz + p.mapOffset.z) / p.mapSize.z;
     return t;
 }
 
-// Calls rule(TexelFrame) once for every texel of the footprint, on workers
+// Calls rule(FootprintTexel) once for every texel of the footprint, on workers
 // that own disjoint row bands of the target map.
 template <typename Rule>
 void walk_footprint(const Placement& p, float ex, float ez, int32_t res, Rule rule) {
     const Footprint f = footprint(p, ex, ez, res);
     texture_data::for_each_parallel(f.a, f.b, f.c, f.d,
-                                    [&p, res, &rule](int32_t x, int32_t z) { rule(texel_frame(p, res, x, z)); });
+                                    [&p, res, &rule](int32_t x, int32_t z) { rule(footprint_texel(p, res, x, z)); });
 }
 
 }  // namespace transfer

@@ -3,6 +3,7 @@
 #include "common/grid_sampling.h"
 #include "common/map_values.h"
 #include "common/slope.h"
+#include "terrain/terrain.h"
 
 namespace transfer {
 namespace {
@@ -20,25 +21,25 @@ bool slope_exempt(int32_t mask) { return (mask & TOPOLOGY_SLOPE_EXEMPT) != 0; }
 
 }  // namespace
 
-float slope_at(const TerrainSurface& terrain, float cu, float cv) {
-    return kiln::slope_degrees(get_normal(terrain.height, terrain.heightRes, terrain.size, cu, cv));
+float slope_at(const TerrainSurface& terrain, float u, float v) {
+    return kiln::slope_degrees(terrain::normal_at(terrain.height, terrain.heightRes, terrain.size, u, v));
 }
 
-void slope_pass(uint8_t* splatTexel, size_t planeStride, const TexelFrame& t, const TerrainSurface& terrain,
+void slope_pass(uint8_t* splatTexel, size_t planeStride, const FootprintTexel& t, const TerrainSurface& terrain,
                 const int32_t* topology, int32_t topologyRes) {
-    if (slope_exempt(topology[kiln::nearest_element(t.cu, t.cv, topologyRes)])) return;
-    const float s = slope_at(terrain, t.cu, t.cv);
+    if (slope_exempt(topology[kiln::nearest_element(t.u, t.v, topologyRes)])) return;
+    const float s = slope_at(terrain, t.u, t.v);
     if (!(s > kSlopeStart)) return;
     const float q = (s - kSlopeStart) / kSlopeSpan;
     splatTexel[kSlopePlane * planeStride] = q > 1.0f ? 255 : kiln::weight_to_byte(q);
 }
 
-int32_t steepness_retest(int32_t mask, const TexelFrame& t, const TerrainSurface& terrain, const uint8_t* splat,
+int32_t steepness_retest(int32_t mask, const FootprintTexel& t, const TerrainSurface& terrain, const uint8_t* splat,
                          int32_t splatRes) {
     if (slope_exempt(mask)) return mask;
-    const float s = slope_at(terrain, t.cu, t.cv);
+    const float s = slope_at(terrain, t.u, t.v);
     const size_t plane = static_cast<size_t>(splatRes) * static_cast<size_t>(splatRes);
-    const float p = kiln::weight_from_byte(splat[kSlopePlane * plane + kiln::nearest_element(t.cu, t.cv, splatRes)]);
+    const float p = kiln::weight_from_byte(splat[kSlopePlane * plane + kiln::nearest_element(t.u, t.v, splatRes)]);
     if (s > kCliffSlope || p > kCliffSplat) return mask | TOPOLOGY_CLIFF;
     if (s < kFlatSlope && p < kFlatSplat) return mask & ~TOPOLOGY_CLIFF;
     return mask;

@@ -27,10 +27,10 @@ struct SplatStamps {
 };
 
 // Blends the splat stamps into the 8-plane splat texel t with weight w.
-void blend_splat(uint8_t* splat, int32_t res, const TexelFrame& t, const SplatStamps& stamps, float w);
+void blend_splat(uint8_t* splat, int32_t res, const FootprintTexel& t, const SplatStamps& stamps, float w);
 
 // Blends the biome stamp into the 4-plane biome texel t with weight w.
-void blend_biome(uint8_t* biome, int32_t res, const TexelFrame& t, const uint8_t* stamp, int32_t stampRes,
+void blend_biome(uint8_t* biome, int32_t res, const FootprintTexel& t, const uint8_t* stamp, int32_t stampRes,
                  uint32_t channelMask, float w);
 
 // Everything the topology transfers read and write besides the placement.

@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/conversions.h"
 #include "common/map_values.h"
 #include "common/numeric.h"
-#include "transfer/clamped_conversion.h"
 #include "transfer/placement.h"
 
 namespace transfer {
@@ -25,7 +25,7 @@ struct BilinearAxis {
 };
 
 inline BilinearAxis bilinear_axis(float u, int32_t N) {
-    const int32_t i0 = truncate_into(u, 1, N - 2);
+    const int32_t i0 = kiln::truncate_clamped(u, 1, N - 2);
     const int32_t i1 = std::min(i0 + 1, N - 2);
     return {i0, i1, kiln::clamp01(u - static_cast<float>(i0))};
 }
@@ -81,7 +81,7 @@ private:
 // Texel index of a nearest sample along one axis: u rounded half away from
 // zero, then kept within 1 .. N - 2.
 inline int32_t nearest_stamp_texel(float u, int32_t N) {
-    return truncate_into(u >= 0.0f ? u + 0.5f : u - 0.5f, 1, N - 2);
+    return kiln::truncate_clamped(u >= 0.0f ? u + 0.5f : u - 0.5f, 1, N - 2);
 }
 
 inline int32_t nearest_stamp_mask(const int32_t* stamp, int32_t N, StampCoords at) {

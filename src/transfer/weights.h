@@ -16,7 +16,7 @@ inline float limit_weight(float w) {
 
 // Monuments: 1 inside a noisy inner circle at radius - fade, falling linearly
 // to 0 at radius, with noise of amplitude 0.25 * fade taken at world position.
-float edge_weight(const TexelFrame& t, float radius, float fade);
+float edge_weight(const FootprintTexel& t, float radius, float fade);
 
 // World height of the stamp surface for a normalised stamp height h: the
 // object's origin height (row 1 of localToWorld's translation) plus center.y

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/conversions.h"
 #include "kiln_native.h"
 #include "water/int_arithmetic.h"
 #include "water/raster_bindings.h"
@@ -27,7 +28,7 @@ float half_extent(float scale, int32_t size) {
 
 // Low 8 bits of value * 255 truncated toward zero.
 unsigned char unit_to_byte(float value) {
-    return static_cast<unsigned char>(water::truncate_to_int(value * kUnitToByte));
+    return static_cast<unsigned char>(kiln::truncate_saturating(value * kUnitToByte));
 }
 
 }  // namespace
@@ -52,8 +53,8 @@ void Water_RasterInteraction(Vector2 position, Vector2 scale, float rotation, fl
 
     // 4. Corners in fixed point.
     const auto corner = [&](float lx, float ly) {
-        return Point2D{water::truncate_to_int(((c * lx - s * ly) + px) * kPixelToFixed),
-                       water::truncate_to_int(((s * lx + c * ly) + py) * kPixelToFixed)};
+        return Point2D{kiln::truncate_saturating(((c * lx - s * ly) + px) * kPixelToFixed),
+                       kiln::truncate_saturating(((s * lx + c * ly) + py) * kPixelToFixed)};
     };
     const Point2D corner1 = corner(-hw, -hh);
     const Point2D corner2 = corner(hw, -hh);

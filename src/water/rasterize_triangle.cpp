@@ -5,12 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/conversions.h"
 #include "kiln_native.h"
 #include "water/int_arithmetic.h"
 #include "water/raster_bindings.h"
 
 namespace water {
 namespace {
+
+using kiln::truncate_saturating;
+using kiln::wrapping_add;
+using kiln::wrapping_sub;
 
 // Vertices are fixed point with 8 fractional bits: one pixel is 256.
 constexpr int32_t kPixelShift = 8;
@@ -126,8 +131,8 @@ void rasterize_triangle(const RasterBindings& bound, Point2D p0, Point2D p1, Poi
     const float dv2 = (uv2.y - uv0.y) * inv;
     const float stepX1 = static_cast<float>(wrapping_sub(y2, y0));
     const float stepX2 = static_cast<float>(wrapping_sub(y0, y1));
-    const int32_t dudx = truncate_to_int(stepX1 * kFixedToPixel * du1 + stepX2 * kFixedToPixel * du2);
-    const int32_t dvdx = truncate_to_int(stepX1 * kFixedToPixel * dv1 + stepX2 * kFixedToPixel * dv2);
+    const int32_t dudx = truncate_saturating(stepX1 * kFixedToPixel * du1 + stepX2 * kFixedToPixel * du2);
+    const int32_t dvdx = truncate_saturating(stepX1 * kFixedToPixel * dv1 + stepX2 * kFixedToPixel * dv2);
     const float du1Row = du1 * kFixedToPixel;
     const float dv1Row = dv1 * kFixedToPixel;
     const float du2Row = du2 * kFixedToPixel;
@@ -143,9 +148,9 @@ void rasterize_triangle(const RasterBindings& bound, Point2D p0, Point2D p1, Poi
     const int32_t stride = target.stride;
     for (int32_t py = pixelY0; py <= pixelY1; ++py) {
         // 6. Texture coordinates afresh from the row's first edge values.
-        int32_t U = truncate_to_int((static_cast<float>(e20.value) * du1Row + u0Fixed) +
+        int32_t U = truncate_saturating((static_cast<float>(e20.value) * du1Row + u0Fixed) +
                                     static_cast<float>(e01.value) * du2Row);
-        int32_t V = truncate_to_int((static_cast<float>(e20.value) * dv1Row + v0Fixed) +
+        int32_t V = truncate_saturating((static_cast<float>(e20.value) * dv1Row + v0Fixed) +
                                     static_cast<float>(e01.value) * dv2Row);
         int32_t w12 = e12.value, w20 = e20.value, w01 = e01.value;
         uint8_t* row = pixels + static_cast<ptrdiff_t>(py) * stride;

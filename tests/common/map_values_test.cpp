@@ -7,6 +7,8 @@
 
 namespace {
 
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
 TEST(MapValues, ScalesAreTheNearestFloats) {
     EXPECT_EQ(kiln::kHeightScale, static_cast<float>(1.0 / 32766.0));
     EXPECT_EQ(kiln::kByteScale, static_cast<float>(1.0 / 255.0));
@@ -39,12 +41,14 @@ TEST(MapValues, WritersRoundHalfUpThenTruncateTowardZero) {
     EXPECT_EQ(kiln::weight_to_byte(1.2f), static_cast<uint8_t>(306)) << "low byte kept";
 }
 
-TEST(MapValues, TruncationOutsideIntRangeIsDefined) {
-    EXPECT_EQ(kiln::truncate_to_int32(-2147483648.0f), INT32_MIN);
-    EXPECT_EQ(kiln::truncate_to_int32(2147483520.0f), 2147483520);
-    EXPECT_EQ(kiln::truncate_to_int32(2147483648.0f), INT32_MIN);
-    EXPECT_EQ(kiln::truncate_to_int32(-3e9f), INT32_MIN);
-    EXPECT_EQ(kiln::truncate_to_int32(-1.75f), -1);
+TEST(MapValues, ClampedHeightsSaturateInsteadOfWrapping) {
+    struct Case {
+        float h;
+        int16_t expected;
+    };
+    const Case cases[] = {{0.5f, 16383}, {1.0f, 32766}, {1.5f, 32767}, {-1.5f, -32768},
+                          {-100.0f / 32766.0f, -99}, {kNaN, -32768}};
+    for (const Case& c : cases) EXPECT_EQ(kiln::height_to_element_clamped(c.h), c.expected) << c.h;
 }
 
 }  // namespace

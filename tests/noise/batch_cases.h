@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "kiln_native.h"
+#include "noise/batch_kernels.h"
 #include "noise/fractal_batch.h"
 
 namespace noise_batch_test {
@@ -171,12 +172,7 @@ inline FractalParams params_of(Fractal shape, const Setting& s) {
     return {shape, s.octaves, s.frequency, s.amplitude, s.lacunarity, s.gain, s.warp, s.damp, s.damp_scale};
 }
 
-// The three batch entry points of one path, with fractal_batch.h's semantics.
-struct BatchKernels {
-    void (*fractal_batch)(const FractalParams& p, const float* x, const float* y, float* out, std::size_t n);
-    void (*snoise2_batch)(const float* x, const float* y, float* out, std::size_t n);
-    void (*sdnoise2_batch)(const float* x, const float* y, float* out, float* dx, float* dy, std::size_t n);
-};
+using noise::BatchKernels;
 
 inline void check_fractal_shapes(const BatchKernels& kernels) {
     const Points p = hard_points();

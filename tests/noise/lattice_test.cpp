@@ -5,12 +5,20 @@
 #include <limits>
 
 #include "kiln_native.h"
-#include "noise/lattice.h"
+#include "noise/scalar_lanes.h"
+#include "noise/simplex.h"
 
 namespace {
 
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+// The cell index of one point, as the exports compute it.
+template <typename T>
+std::int32_t fast_floor(T v) {
+    using Lanes = noise::scalar::Lanes<T>;
+    return noise::fast_floor<Lanes>(typename Lanes::F(v)).v;
+}
 
 // Out of the int32 range the cell index is what cvttss2si/cvttsd2si give
 // (INT32_MIN), minus 1 for negative inputs, wrapping to INT32_MAX: the vector
@@ -44,9 +52,9 @@ TEST(FastFloor, DefinedForEveryInput) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(noise::fast_floor(c.v), c.cell);
+        EXPECT_EQ(fast_floor(c.v), c.cell);
         if (c.float_exact) {
-            EXPECT_EQ(noise::fast_floor(float(c.v)), c.cell);
+            EXPECT_EQ(fast_floor(float(c.v)), c.cell);
         }
     }
 }

@@ -10,25 +10,14 @@
 #include <vector>
 
 #include "kiln_native.h"
-
-namespace {
-
-template <typename T>
-bool write_raw(const std::string& path, const std::vector<T>& map) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = std::fwrite(map.data(), sizeof(T), map.size(), file) == map.size();
-    return std::fclose(file) == 0 && written;
-}
-
-}  // namespace
+#include "reference_files.h"
 
 int main(int argc, char** argv) {
     if (argc != 12) {
         std::fprintf(stderr, "usage: %s OUT_DIR SEED RES PX PY PZ SX SY SZ BAND_ANGLE CLIMATE_ANGLE\n", argv[0]);
         return 2;
     }
-    const std::string out = argv[1];
+    reference::folder() = argv[1];
     const auto seed = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10));
     const int res = std::atoi(argv[3]);
     auto number = [&](int k) { return std::strtof(argv[k], nullptr); };
@@ -50,8 +39,9 @@ int main(int argc, char** argv) {
     generate_splat(splat.data(), res, seed, position, size, height.data(), res, biome.data(), res,
                    topology.data(), res);
 
-    const bool ok = write_raw(out + "/height.raw", height) && write_raw(out + "/biome.raw", biome) &&
-                    write_raw(out + "/topology.raw", topology) && write_raw(out + "/splat.raw", splat);
-    if (!ok) std::perror("write_world_maps");
-    return ok ? 0 : 1;
+    reference::write_raw("height", height);
+    reference::write_raw("biome", biome);
+    reference::write_raw("topology", topology);
+    reference::write_raw("splat", splat);
+    return 0;
 }

@@ -19,7 +19,6 @@
 
 namespace {
 
-using texture_test::TempDir;
 
 constexpr int kUnset = texture_test::TextureOut::kUnset;
 
@@ -46,7 +45,7 @@ std::vector<uint8_t> counting_bytes(std::size_t count) {
 }
 
 TEST(TextureCache, FileHoldsHeaderFieldsThenData) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("texture.cache");
     const std::vector<uint8_t> data = counting_bytes(40);
     save_texture_to_cache(path.c_str(), data.data(), 40, 128, 64, 4);
@@ -58,7 +57,7 @@ TEST(TextureCache, FileHoldsHeaderFieldsThenData) {
 }
 
 TEST(TextureCache, RoundTripReturnsTheSameTexture) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("texture.cache");
     struct Case {
         const char* name;
@@ -86,7 +85,7 @@ TEST(TextureCache, RoundTripReturnsTheSameTexture) {
 }
 
 TEST(TextureCache, SavingOverALongerFileCutsIt) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("texture.cache");
     texture_test::write_bytes(path, counting_bytes(500));
     const std::vector<uint8_t> data = counting_bytes(8);
@@ -95,7 +94,7 @@ TEST(TextureCache, SavingOverALongerFileCutsIt) {
 }
 
 TEST(TextureCache, SavingToAnUnopenablePathDoesNothing) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("missing/texture.cache");
     const std::vector<uint8_t> data = counting_bytes(8);
     save_texture_to_cache(path.c_str(), data.data(), 8, 4, 4, 3);
@@ -103,7 +102,7 @@ TEST(TextureCache, SavingToAnUnopenablePathDoesNothing) {
 }
 
 TEST(TextureCache, SavingNullDataWritesNothing) {
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("texture.cache");
     save_texture_to_cache(path.c_str(), nullptr, 64, 4, 4, 3);
     EXPECT_TRUE(dir.entries().empty());
@@ -135,7 +134,7 @@ private:
 };
 
 TEST(TextureCache, FailedSavesLeaveThePreviousFileAndNoTemporary) {
-    TempDir dir;
+    TempFolder dir;
     SmallDisk disk(dir.path());
     KILN_REQUIRE("tmpfs", disk.mounted(), "cannot mount a tmpfs here (needs root)");
     struct Case {
@@ -184,7 +183,7 @@ TEST(TextureCache, SavesFromManyThreadsLeaveOneWholeFileEach) {
     // saving to one path leave one of their files whole, never a mix.
     constexpr int kThreads = 6;
     constexpr int kSize = 50000;
-    TempDir dir;
+    TempFolder dir;
     std::vector<std::vector<uint8_t>> files(kThreads);
     for (int t = 0; t < kThreads; ++t) {
         files[t] = little_endian({64, 64, 4, kSize});
@@ -226,7 +225,7 @@ TEST(TextureCache, HeaderFieldsBeyondTheEndReadAsZero) {
         {"10 bytes: channels from two bytes", prefix(10), 0x04030201, 0x08070605, 0x0A09},
         {"12 bytes", prefix(12), 0x04030201, 0x08070605, 0x0C0B0A09},
     };
-    TempDir dir;
+    TempFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("texture.cache");
@@ -264,7 +263,7 @@ TEST(TextureCache, UnusableFilesWriteNothing) {
         {"a FIFO without a writer", Kind::Fifo, {}},
         {"a character device", Kind::Device, {}},
     };
-    TempDir dir;
+    TempFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string path = dir.file(std::string("cache ") + c.name);
@@ -307,7 +306,7 @@ TEST(TextureCache, BufferThatCannotBeAllocatedWritesNothing) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer reserves more address space than the limit allows";
 #endif
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("texture.cache");
     texture_test::write_bytes(path, little_endian({4, 4, 3, INT_MAX}));
     // Sparse: the file holds every byte its size field announces.

@@ -1,5 +1,5 @@
-// Scratch files for the texture tests: a temporary folder that removes itself
-// and image files written with stb_image_write.
+// Scratch files for the texture tests: image files written with
+// stb_image_write (into a TempFolder).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kiln_native.h"
+#include "support/temp_folder.h"
 
 namespace texture_test {
 
@@ -30,23 +31,6 @@ struct TextureOut {
     bool untouched() const {
         return data == nullptr && size == kUnset && width == kUnset && height == kUnset && channels == kUnset;
     }
-};
-
-// A fresh folder under the system's temp dir, removed with its contents.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-    // Names of the entries in the folder, sorted.
-    std::vector<std::string> entries() const;
-
-private:
-    std::filesystem::path path_;
 };
 
 // An RGBA picture with rows from the top down, as image files store them.

@@ -23,7 +23,6 @@
 namespace {
 
 using texture_test::Picture;
-using texture_test::TempDir;
 
 constexpr int kUnset = texture_test::TextureOut::kUnset;
 
@@ -81,7 +80,7 @@ TEST(LoadTextureFromFile, SidesAndSizesOfTheLevelChain) {
         {"2x3 with alpha: 2x4, then two 4x4 levels", 2, 3, true, 2, 4, 48},
         {"3x2 opaque: 4x2, then two 4x4 levels", 3, 2, false, 4, 2, 24},
     };
-    TempDir dir;
+    TempFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("image.png");
@@ -117,7 +116,7 @@ TEST(LoadTextureFromFile, AlphaDecisionFollowsTheFileChannels) {
         {"normal map moves red below 255 into alpha", 4, 100, 255, true, 4},
         {"normal map of full red is opaque", 4, 255, 0, true, 3},
     };
-    TempDir dir;
+    TempFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Picture picture = texture_test::varied_picture(8, 8);
@@ -144,7 +143,7 @@ TEST(LoadTextureFromFile, LevelZeroBlocksRunFromTheBottomRowsUp) {
         {"BC1 high quality", false, false, true},
         {"normal map layout", true, true, false},
     };
-    TempDir dir;
+    TempFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // 16 x 8 needs no resize: level 0 is the decoded picture itself.
@@ -189,7 +188,7 @@ TEST(LoadTextureFromFile, EveryLevelIsResampledFromTheDecodedImage) {
         {"level 4", 10880, 8, 4},
         {"last level, the whole picture in 4x4", 10944, 4, 4},
     };
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("image.png");
     texture_test::write_png(path, translucent_picture(100, 60), 4);
     Loaded texture;
@@ -236,7 +235,7 @@ std::vector<uint8_t> chain_of(const uint8_t* decoded, int w, int h, int width, i
 
 TEST(LoadTextureFromFile, LargePictureLevelsOnWorkerThreadsLandInOrder) {
     // 300 x 260 is large enough for the levels to be shared among workers.
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("large.png");
     texture_test::write_png(path, translucent_picture(300, 260), 4);
     stbi_set_flip_vertically_on_load(1);
@@ -258,7 +257,7 @@ TEST(LoadTextureFromFile, LargePictureLevelsOnWorkerThreadsLandInOrder) {
 TEST(LoadTextureFromFile, HostThreadsMayLoadAtOnce) {
     // Loads may overlap: they share only stb's flip setting, which each sets
     // to the same value (a race by contract, suppressed for ThreadSanitizer).
-    TempDir dir;
+    TempFolder dir;
     const std::string path = dir.file("large.png");
     texture_test::write_png(path, translucent_picture(300, 260), 4);
     Loaded alone;
@@ -283,7 +282,7 @@ TEST(LoadTextureFromFile, HostThreadsMayLoadAtOnce) {
 TEST(LoadTextureFromFile, SideBelowFourRepeatsTheEdgeTexels) {
     // 2 x 1 needs no resize; its one level-0 block repeats the right column
     // and the only row.
-    TempDir dir;
+    TempFolder dir;
     Picture picture = translucent_picture(2, 1);
     const std::string path = dir.file("image.png");
     texture_test::write_png(path, picture, 4);
@@ -316,7 +315,7 @@ TEST(LoadTextureFromFile, UnreadableFileWritesNothing) {
         {"16-bit pixel map", true, "P6\n2 1\n1000\n" + texels, false},
         {"8-bit grey map still loads", true, "P5\n4 4\n255\n" + texels, true},
     };
-    TempDir dir;
+    TempFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = dir.file("broken.img");
@@ -349,7 +348,7 @@ TEST(LoadTextureFromFile, OnlyRegularFilesAreRead) {
         {"a character device", Kind::Device},
         {"a null path", Kind::NullPath},
     };
-    TempDir dir;
+    TempFolder dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = c.kind == Kind::Device ? "/dev/zero" : dir.file(c.name);
@@ -367,7 +366,7 @@ TEST(LoadTextureFromFile, OnlyRegularFilesAreRead) {
 TEST(LoadTextureFromFile, LyingAndMalformedPicturesAreRefusedBeforeDecoding) {
     // Each would hang the decoder, make it write or read out of bounds, or
     // come back as a picture the file does not hold.
-    TempDir dir;
+    TempFolder dir;
     for (const texture_test::NamedFile& file : texture_test::refused_pictures()) {
         SCOPED_TRACE(file.name);
         const std::string path = dir.file(file.name);
@@ -392,7 +391,7 @@ void soil_the_heap(uint8_t junk) {
 }
 
 TEST(LoadTextureFromFile, AcceptedPicturesAreFullyDeterminedByTheFile) {
-    TempDir dir;
+    TempFolder dir;
     for (const texture_test::NamedFile& file : texture_test::accepted_pictures()) {
         SCOPED_TRACE(file.name);
         const std::string path = dir.file(file.name);

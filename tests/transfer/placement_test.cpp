@@ -23,7 +23,7 @@ transfer::Placement placement(const Transform& t, Vector3 center) {
 std::set<std::pair<int, int>> visited(const transfer::Placement& p, float ex, float ez, int res) {
     std::mutex m;
     std::set<std::pair<int, int>> texels;
-    transfer::walk_footprint(p, ex, ez, res, [&](const transfer::TexelFrame& t) {
+    transfer::walk_footprint(p, ex, ez, res, [&](const transfer::FootprintTexel& t) {
         std::lock_guard<std::mutex> lock(m);
         EXPECT_TRUE(texels.emplace(t.x, t.z).second) << "visited twice: " << t.x << ", " << t.z;
     });
@@ -87,7 +87,7 @@ TEST(Footprint, CornersAreClampedEachOnItsOwn) {
     }
 }
 
-TEST(TexelFrame, MapsWorldTexelsIntoTheStampFrame) {
+TEST(FootprintTexel, MapsWorldTexelsIntoTheStampFrame) {
     // A quarter turn with exact matrix entries: local z = world x and local
     // x = 16 - world z, so both offsets trade places.
     Transform quarter{identity(), identity()};
@@ -99,7 +99,7 @@ TEST(TexelFrame, MapsWorldTexelsIntoTheStampFrame) {
     quarter.worldToLocal.m03 = 16.0f, quarter.worldToLocal.m23 = 0.0f;
     const transfer::Placement p = placement(quarter, {8, 5, 8});
 
-    const transfer::TexelFrame t = transfer::texel_frame(p, 16, 11, 9);
+    const transfer::FootprintTexel t = transfer::footprint_texel(p, 16, 11, 9);
     EXPECT_EQ(t.index, 9u * 16 + 11);
     EXPECT_EQ(t.wx, 11.5f);
     EXPECT_EQ(t.wz, 9.5f);

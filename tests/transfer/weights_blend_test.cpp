@@ -5,38 +5,12 @@
 #include <limits>
 
 #include "transfer/channel_blend.h"
-#include "transfer/clamped_conversion.h"
 #include "transfer/weights.h"
 #include "transfer_world.h"
 
 namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
-const float kInf = std::numeric_limits<float>::infinity();
-
-TEST(ClampedConversion, TruncatesTowardZeroWithinBounds) {
-    struct Case {
-        float v;
-        int32_t lo, hi, expected;
-    };
-    const Case cases[] = {
-        {3.9f, 0, 15, 3},      {-0.9f, 0, 15, 0},   {-1.0f, 0, 15, 0},   {15.0f, 0, 15, 15},
-        {1e30f, 0, 15, 15},    {-kInf, 0, 15, 0},   {kNaN, 0, 15, 0},    {-99.5f, -32768, 32767, -99},
-        {40000.0f, -32768, 32767, 32767}, {-40000.0f, -32768, 32767, -32768}, {kNaN, 1, 7, 1},
-        {3e9f, INT32_MIN, INT32_MAX, INT32_MAX}, {-3e9f, INT32_MIN, INT32_MAX, INT32_MIN},
-    };
-    for (const Case& c : cases) EXPECT_EQ(transfer::truncate_into(c.v, c.lo, c.hi), c.expected) << c.v;
-}
-
-TEST(ClampedConversion, HeightsSaturateInsteadOfWrapping) {
-    struct Case {
-        float h;
-        int16_t expected;
-    };
-    const Case cases[] = {{0.5f, 16383}, {1.0f, 32766}, {1.5f, 32767}, {-1.5f, -32768},
-                          {-100.0f / 32766.0f, -99}, {kNaN, -32768}};
-    for (const Case& c : cases) EXPECT_EQ(transfer::height_to_element_clamped(c.h), c.expected) << c.h;
-}
 
 TEST(FadeWeight, RisesFromTheOriginToFadeHeightAbove) {
     struct Case {
@@ -80,13 +54,13 @@ TEST(EdgeWeight, FullInsideTheRingNoneBeyondRadius) {
         {"NaN local position skips", kNaN, 0, 10, 2, 0},
     };
     for (const Case& c : cases) {
-        transfer::TexelFrame t{};
+        transfer::FootprintTexel t{};
         t.wx = 123.5f, t.wz = 456.5f;
         t.lx = c.lx, t.lz = c.lz;
         EXPECT_EQ(transfer::edge_weight(t, c.radius, c.fade), c.expected) << c.name;
     }
     // In the ring the weight falls off with distance.
-    transfer::TexelFrame t{};
+    transfer::FootprintTexel t{};
     float previous = 1.0f;
     for (float d = 8.0f; d < 10.0f; d += 0.25f) {
         t.lx = d;

@@ -24,9 +24,9 @@ Bytes text_bytes(const std::string& text) { return Bytes(text.begin(), text.end(
 
 constexpr const char* kByteWeight = "weight = byte / 255";
 // The tool's worlds all span kWorldHeight metres centred on sea level.
-constexpr ValueScale kElementMetres{kWorldHeight / 32766.0, -0.5 * kWorldHeight, "m"};
+constexpr ValueScale kElementMetres{kWorldHeight / KILN_HEIGHT_ONE, -0.5 * kWorldHeight, "m"};
 constexpr ValueScale kSampleMetres{kWorldHeight / kFixedHeightSamples, -0.5 * kWorldHeight, "m"};
-constexpr ValueScale kWeightScale{1.0 / 255.0, 0.0, "weight"};
+constexpr ValueScale kWeightScale{1.0 / KILN_WEIGHT_ONE, 0.0, "weight"};
 
 std::string row_layout(const ExportOptions& o, const char* element) {
     return std::string("res x res ") + element + ", " + file_row_order(o);

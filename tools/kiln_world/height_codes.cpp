@@ -1,10 +1,11 @@
 #include "height_codes.h"
+#include "kiln_native.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int64_t kTopElement = 32766;  // normalised 1
+constexpr int64_t kTopElement = KILN_HEIGHT_ONE;  // normalised 1
 
 // round(value * to / from) for value >= 0, in integers.
 int64_t rescaled(int64_t value, int64_t to, int64_t from) { return (value * to * 2 + from) / (2 * from); }

@@ -4,12 +4,13 @@
 #include <bit>
 
 #include "height_codes.h"
+#include "kiln_native.h"
 
 static_assert(std::endian::native == std::endian::little, "the raw files are the maps' bytes as they lie in memory");
 
 namespace {
 
-constexpr float kHeightScale = 3.0519441e-5f;  // the library's reading of one height element
+constexpr float kHeightScale = KILN_HEIGHT_SCALE;  // the library's reading of one height element
 
 RowOrder png_rows(const ExportOptions& o) {
     return north_first(o) ? RowOrder::last_row_on_top : RowOrder::first_row_on_top;

@@ -8,7 +8,7 @@
 namespace {
 
 // Normalised height of one height element, as the library reads it.
-constexpr float kHeightScale = 3.0519441e-5f;
+constexpr float kHeightScale = KILN_HEIGHT_SCALE;
 // Land that is neither beach nor highland: where a site is worth a stamp.
 constexpr float kSiteLow = 0.51f, kSiteHigh = 0.6f;
 
@@ -100,7 +100,7 @@ struct Stamp {
     }
     // Height stamps keep a 16-bit value in bytes 0 (low) and 2 (high).
     void set_height(size_t t, float h) {
-        const auto v = static_cast<uint16_t>(static_cast<int16_t>(std::clamp(h, -1.0f, 1.0f) * 32766.0f));
+        const auto v = static_cast<uint16_t>(static_cast<int16_t>(std::clamp(h, -1.0f, 1.0f) * KILN_HEIGHT_ONE));
         height[4 * t] = static_cast<uint8_t>(v & 0xff);
         height[4 * t + 2] = static_cast<uint8_t>(v >> 8);
     }

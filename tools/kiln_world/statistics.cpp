@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr float kHeightScale = 3.0519441e-5f;  // the library's reading of one height element
+constexpr float kHeightScale = KILN_HEIGHT_SCALE;  // the library's reading of one height element
 
 // Number of 4-connected regions of cells for which `in(i)` holds.
 template <typename In>

@@ -12,7 +12,7 @@ struct Rgb {
     float r, g, b;
 };
 
-constexpr float kHeightScale = 3.0519441e-5f;  // the library's reading of one height element
+constexpr float kHeightScale = KILN_HEIGHT_SCALE;  // the library's reading of one height element
 constexpr float kWaterLine = 0.5f;
 
 // Light from the north-west (the upper left, north up), a little above the

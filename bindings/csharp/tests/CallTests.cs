@@ -3,6 +3,7 @@
 using System;
 using System.Collections.Generic;
 using System.Globalization;
+using System.IO;
 using System.Linq;
 using System.Linq.Expressions;
 using System.Reflection;
@@ -123,7 +124,10 @@ namespace Kiln.Tests
         static void CallsMatchCxx()
         {
             short[] height = SharedWorld().Height;
-            string script = Run(options["reference"], new[] { "calls" }.Concat(WorldArguments()).ToArray());
+            string dir = Work("calls");
+            Directory.CreateDirectory(dir);
+            Run(options["reference"], new[] { "calls", dir }.Concat(WorldArguments()).ToArray());
+            string script = File.ReadAllText(Path.Combine(dir, "calls.txt"));
             var called = new HashSet<MethodInfo>();
             var compiled = new Dictionary<MethodInfo, Func<object[], object>>();
             int lines = 0;

@@ -229,5 +229,30 @@ namespace Kiln.Tests
                         string.Join(" ", managed.Keys.OrderBy(s => s)), "topology names");
             foreach (var bit in header) Check.Equal(bit.Value, managed[bit.Key], bit.Key);
         }
+
+        // The header's layout macros (#define KILN_<map>_<name> value) and
+        // Native's constants of the same names, value for value.
+        static void LayoutConstantsMatchHeader()
+        {
+            var pattern = new Regex(@"^#define (KILN_(?:HEIGHT|WATER|WEIGHT|BIOME|SPLAT)_\w+) (\S+)$",
+                                    RegexOptions.Multiline);
+            var header = pattern.Matches(File.ReadAllText(options["header"])).Cast<Match>()
+                .ToDictionary(m => m.Groups[1].Value, m => m.Groups[2].Value);
+            var managed = typeof(Native).GetFields(BindingFlags.Public | BindingFlags.Static)
+                .Where(f => f.IsLiteral && f.Name.StartsWith("KILN_", StringComparison.Ordinal))
+                .ToDictionary(f => f.Name, f => f.GetRawConstantValue());
+            Check.True(header.Count >= 7, "read only " + header.Count + " layout macros from the header");
+            Check.Equal(string.Join(" ", header.Keys.OrderBy(s => s)),
+                        string.Join(" ", managed.Keys.OrderBy(s => s)), "layout names");
+            foreach (var macro in header)
+            {
+                object value = managed[macro.Key];
+                if (value is float)
+                    Check.Equal(float.Parse(macro.Value.TrimEnd('f'), CultureInfo.InvariantCulture), (float)value,
+                                macro.Key);
+                else
+                    Check.Equal(int.Parse(macro.Value, CultureInfo.InvariantCulture), (int)value, macro.Key);
+            }
+        }
     }
 }

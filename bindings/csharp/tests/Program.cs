@@ -104,6 +104,7 @@ namespace Kiln.Tests
                 Test("declarations match the header's types and names", DeclarationsMatchHeader),
                 Test("structs have the header's field order", StructsMatchHeader),
                 Test("topology constants match the header", TopologyConstantsMatchHeader),
+                Test("layout constants match the header", LayoutConstantsMatchHeader),
                 Test("noise and terrain utilities give the C++ bits", CallsMatchCxx),
                 Test("a world matches the C++ world map by map", WorldMatchesCxx),
                 Test("world accessors address the plane layout", WorldLayout),

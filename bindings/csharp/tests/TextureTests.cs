@@ -99,10 +99,9 @@ namespace Kiln.Tests
                 string image = Work("texture_" + c.Width + "x" + c.Height + ".png");
                 WritePng(image, c.Width, c.Height, c.Channels,
                          (x, y, k) => (byte)(k == 3 ? 40 + 9 * x : (x * 53 + y * 29 + k * 97) ^ (x * y)));
-                string reference = image + ".ref";
-                Run(options["reference"], "texture", image, reference, c.NormalMap ? "1" : "0",
+                Run(options["reference"], "texture", options["work"], image, c.NormalMap ? "1" : "0",
                     c.Dither ? "1" : "0", c.HighQuality ? "1" : "0");
-                byte[] expected = File.ReadAllBytes(reference);
+                byte[] expected = File.ReadAllBytes(Work("texture.raw"));
                 int[] header = FromBytes<int>(expected.Take(16).ToArray());
 
                 using (Texture t = Texture.FromFile(image, c.NormalMap, c.Dither, c.HighQuality))

@@ -36,7 +36,7 @@ def write_world_maps():
 
 @pytest.fixture(scope="session")
 def binding_reference():
-    return _tool("KILN_BINDING_REFERENCE", CHECKOUT_BUILD / "bindings" / "python" / "python_binding_reference")
+    return _tool("KILN_BINDING_REFERENCE", CHECKOUT_BUILD / "tests" / "support" / "binding_reference")
 
 
 @pytest.fixture(scope="session")

@@ -28,7 +28,7 @@ def test_terrain_masks_after_init_match_cpp(kiln, surface):
     n = kiln.native
     x, z, h = surface("x"), surface("z"), surface("h")
     with kiln.terrain_lock:
-        n.init_terrain_utils(n.Vector3(6000.0, 900.0, 5000.0), 4242)  # as binding_reference.cpp
+        n.init_terrain_utils(n.Vector3(6000.0, 900.0, 5000.0), 4242)  # as tests/support/reference_surface.cpp
         got = {name: [getattr(n, name)(a, b) for a, b in zip(x.tolist(), z.tolist())] for name in MASKS_2}
         got |= {name: [getattr(n, name)(a, b, c) for a, b, c in zip(x.tolist(), z.tolist(), h.tolist())]
                 for name in MASKS_3}  # fmt: skip
@@ -45,7 +45,7 @@ def test_height_lookup_and_both_normals_match_cpp(kiln, surface):
     hp = pointer(height, ctypes.c_int16)
     size = n.Vector3(6000.0, 900.0, 5000.0)
     lookups, normals = [], []
-    for i in range(50):  # the positions of binding_reference.cpp, in float32 steps
+    for i in range(50):  # the positions of reference_surface.cpp, in float32 steps
         u = np.float32(i % 10) * np.float32(0.1234) - np.float32(0.05)
         w = np.float32(i // 10) * np.float32(0.2468)
         lookups.append(n.get_height(hp, res, u, w))

@@ -11,7 +11,7 @@ RES, STAMP_RES = 96, 17
 @pytest.fixture(scope="module")
 def scene(kiln, binding_reference, tmp_path_factory):
     out = tmp_path_factory.mktemp("transfer")
-    run([binding_reference, "transfer", out])
+    run([binding_reference, "scene", out])
     read = lambda name, dtype, shape: np.fromfile(out / f"{name}.raw", dtype=dtype).reshape(shape)  # noqa: E731
     f = np.fromfile(out / "placement.raw", dtype="<f4")
     masks = np.fromfile(out / "masks.raw", dtype="<u4")

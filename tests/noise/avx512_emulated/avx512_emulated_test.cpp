@@ -7,12 +7,16 @@
 #include "../batch_cases.h"
 #include "noise/batch_kernels.h"
 
+// The table of the emulated build of kernels_avx512.cpp.
+namespace noise::avx512_emulated {
+extern const BatchKernels kKernels;
+}
+
 namespace {
 
 using namespace noise_batch_test;
 
-constexpr BatchKernels kEmulated = {noise::avx512_emulated::fractal_batch, noise::avx512_emulated::snoise2_batch,
-                                    noise::avx512_emulated::sdnoise2_batch};
+const BatchKernels& kEmulated = noise::avx512_emulated::kKernels;
 
 TEST(Avx512Emulated, FractalShapesMatchTheScalarExports) { check_fractal_shapes(kEmulated); }
 

@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "threading/parallel_claim.h"
-
 namespace image_processing {
 
 namespace fill_detail {
@@ -172,34 +170,5 @@ private:
     int32_t start_node_ = -1;  // set by the label of the start's band
     std::vector<char> selected_;  // by node; empty when nothing is filled
 };
-
-// Applies fill to every cell of the 4-connected region of cells for which
-// fillable(value) holds that contains (col, row); when the start cell is not
-// fillable, to the region of the cell to its right instead (nothing if that
-// one is not fillable either or the start is in the last column). fill must
-// leave the cell not fillable. Both are called from several workers at once,
-// on different cells; fill is called once per cell of the region, in no fixed
-// order, and never on another cell. Every cell of the map is read once
-// whatever the region's size; the runs kept between the passes, 12 bytes each,
-// are at most half a map of one-cell stripes (1.5 times the map's memory).
-template <typename Fillable, typename Fill>
-void fill_region(int32_t* map, int32_t res, int32_t col, int32_t row, Fillable fillable, Fill fill) {
-    if (res <= 0) return;
-    const int32_t* start_cells = map + static_cast<size_t>(row) * static_cast<size_t>(res);
-    if (!fillable(start_cells[col]) && (col + 1 == res || !fillable(start_cells[col + 1]))) return;
-
-    RegionFill region(res, col, row);
-    threading::parallel_claim(
-        region.band_count(), [] { return fill_detail::BandScratch{}; },
-        [&](fill_detail::BandScratch& scratch, int64_t b) {
-            region.label(map, static_cast<int32_t>(b), fillable, scratch);
-        });
-    region.select();
-    threading::parallel_claim(region.band_count(), [&](int64_t b) {
-        const int32_t first = static_cast<int32_t>(b) * RegionFill::kBandRows;
-        const int32_t end = std::min(first + RegionFill::kBandRows, res);
-        for (int32_t y = first; y < end; ++y) region.fill_row(map, y, fill);
-    });
-}
 
 }  // namespace image_processing

@@ -1,4 +1,4 @@
-#include "topology/dilate.h"
+#include "image_processing/dilate.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "map_drivers.h"
 #include "threading/worker_count.h"
 
 namespace {

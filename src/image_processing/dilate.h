@@ -8,8 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "threading/parallel_claim.h"
-#include "topology/line_bits.h"
+#include "image_processing/line_bits.h"
 
 namespace image_processing {
 
@@ -92,32 +91,6 @@ void dilate_column(int32_t res, DilationWindow window, int32_t row, Mark mark, c
         any = true;
     }
     if (any) line_bits::for_each_set(hits, words, [&](int32_t col) { mark(col, row); });
-}
-
-// Rows a worker takes per claim in the column pass.
-inline constexpr int32_t kDilationRowsPerClaim = 8;
-
-// Row pass, then column pass: mark(col, row) is called for every cell that has
-// a cell with (value & mask) != 0 at most `radius` cells away in its row (row
-// pass) or column (column pass). Each pass tests the values its lines held when
-// the pass began, so a bit that mark sets counts in the next pass only. mark
-// may change only the cell it is given; dilate itself never writes the map.
-// Workers claim rows, then blocks of rows, one at a time.
-template <typename Mark>
-void dilate(int32_t* map, int32_t res, int32_t radius, int32_t mask, Mark mark) {
-    if (res <= 0 || radius < 0) return;
-    const DilationWindow window{radius, mask};
-    RowPassFlags flags(res);
-    auto scratch = [res] { return DilationScratch(res); };
-    threading::parallel_claim(res, scratch, [&](DilationScratch& s, int64_t row) {
-        dilate_row(map, res, window, static_cast<int32_t>(row), mark, flags, s);
-    });
-    const int32_t claims = (res + kDilationRowsPerClaim - 1) / kDilationRowsPerClaim;
-    threading::parallel_claim(claims, scratch, [&](DilationScratch& s, int64_t claim) {
-        const int32_t first = static_cast<int32_t>(claim) * kDilationRowsPerClaim;
-        const int32_t end = std::min(first + kDilationRowsPerClaim, res);
-        for (int32_t row = first; row < end; ++row) dilate_column(res, window, row, mark, flags, s);
-    });
 }
 
 }  // namespace image_processing

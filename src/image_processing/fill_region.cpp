@@ -1,4 +1,4 @@
-#include "topology/fill_region.h"
+#include "image_processing/fill_region.h"
 
 #include <numeric>
 

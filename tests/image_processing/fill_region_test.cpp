@@ -1,7 +1,8 @@
-#include "topology/fill_region.h"
+#include "image_processing/fill_region.h"
 
 #include <gtest/gtest.h>
 
+#include "map_drivers.h"
 #include "threading/worker_count.h"
 
 #include <deque>

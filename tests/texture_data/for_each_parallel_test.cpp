@@ -1,4 +1,4 @@
-#include "threading/for_each_parallel.h"
+#include "texture_data/for_each_parallel.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-#include "worker_recorder.h"
+#include "threading/worker_recorder.h"
 
 namespace {
 

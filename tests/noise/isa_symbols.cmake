@@ -1,0 +1,34 @@
+# Fails unless each object in OBJECTS (a |-separated list) defines exactly one
+# global or weak symbol, its table noise::<isa>::kKernels. Code compiled for a
+# wider instruction set that the linker could merge with a baseline copy (an
+# inline function or template over a shared type) shows up here as a weak
+# symbol.
+string(REPLACE "|" ";" objects "${OBJECTS}")
+if(NOT objects)
+  message(FATAL_ERROR "no kernels objects given")
+endif()
+foreach(object IN LISTS objects)
+  get_filename_component(name ${object} NAME)
+  string(REGEX REPLACE "^kernels_([a-z0-9]+)\\..*$" "\\1" isa ${name})
+  if(KILN_EMULATED)
+    set(isa ${isa}_emulated)
+  endif()
+  execute_process(COMMAND ${NM} --defined-only --extern-only --demangle --format=posix ${object}
+                  OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${NM} failed on ${object}")
+  endif()
+  string(REGEX REPLACE "\n$" "" listing "${listing}")
+  string(REPLACE "\n" ";" symbols "${listing}")
+  set(expected "noise::${isa}::kKernels")
+  foreach(symbol IN LISTS symbols)
+    if(NOT symbol MATCHES "^noise::${isa}::kKernels [DR] ")
+      message(FATAL_ERROR "${name} defines ${symbol}; the only symbol it may define is ${expected}")
+    endif()
+  endforeach()
+  list(LENGTH symbols found)
+  if(NOT found EQUAL 1)
+    message(FATAL_ERROR "${name} does not define ${expected}")
+  endif()
+  message(STATUS "${name}: ${listing}")
+endforeach()

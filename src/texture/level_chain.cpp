@@ -1,0 +1,163 @@
+#include "texture/level_chain.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include <stb/stb_image_resize.h>
+
+#include "texture/block_compress.h"
+#include "texture/level_resampler.h"
+#include "texture/texture_levels.h"
+#include "threading/parallel_claim.h"
+#include "threading/worker_count.h"
+
+namespace texture {
+
+namespace {
+
+constexpr int kRgbaChannels = 4;
+// The decoder refuses sides above 2^24, so a chain has at most 25 levels.
+constexpr int kMaxLevels = 25;
+// Below this many decoded texels (256 x 256) starting worker threads costs
+// more than the levels they would share.
+constexpr std::size_t kParallelTexels = 1 << 16;
+// Rows of a level one worker takes at a time: whole block rows, and enough
+// that the input rows two neighbouring bands both read (about four output
+// rows' worth) stay a small share.
+constexpr int kBandRows = 64;
+// Relative costs per texel, measured on a 4096 x 4096 picture: block encoding
+// of an output texel, the resizer's own pass over an input texel (per level),
+// and one weighted tap of our resampler.
+constexpr double kCompressCost = 12.0;
+constexpr double kResizerCost = 30.0;
+constexpr double kTapCost = 1.0;
+
+using Pixels = std::unique_ptr<uint8_t[]>;
+
+std::size_t texel_count(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h); }
+
+Pixels allocate_rows(int w, int h) { return Pixels(new (std::nothrow) uint8_t[texel_count(w, h) * kRgbaChannels]); }
+
+// One level whose bytes the chain computes (the others of the same sides
+// are copies of it), and how it is computed.
+struct DistinctLevel {
+    enum class Kind { Decoded, Shrunk, Resized };
+    Kind kind;
+    int level_w, level_h;
+    uint8_t* start;  // its blocks in the output
+    std::optional<LevelResampler> resampler;
+};
+
+// Rows row_begin .. row_end - 1 of one distinct level, with an estimate of
+// its cost so that the costliest work starts first.
+struct Job {
+    int level;
+    int row_begin, row_end;
+    double cost;
+};
+
+}  // namespace
+
+bool compress_levels(const uint8_t* decoded, int w, int h, int width, int height, bool alpha, int mode,
+                     uint8_t* output) {
+    const int block_bytes = alpha ? kBc3BlockBytes : kBc1BlockBytes;
+    const int levels = level_count(width, height);
+    const bool parallel = texel_count(w, h) >= kParallelTexels &&
+                          threading::effective_worker_count(threading::hardware_worker_count()) > 1;
+
+    // Levels of equal sides are the same resampling of the decoded picture:
+    // each is computed once and copied.
+    std::vector<DistinctLevel> distinct;
+    std::array<int, kMaxLevels> source_of{};
+    std::array<uint8_t*, kMaxLevels> level_start{};
+    uint8_t* next = output;
+    for (int level = 0; level < levels; ++level) {
+        const int level_w = level_side(width, level);
+        const int level_h = level_side(height, level);
+        level_start[level] = next;
+        next += level_bytes(level_w, level_h, block_bytes);
+        const DistinctLevel::Kind kind = level == 0 && level_w == w && level_h == h ? DistinctLevel::Kind::Decoded
+                                         : LevelResampler::shrinks(w, h, level_w, level_h)
+                                             ? DistinctLevel::Kind::Shrunk
+                                             : DistinctLevel::Kind::Resized;
+        const auto same = std::find_if(distinct.begin(), distinct.end(), [&](const DistinctLevel& d) {
+            return d.kind == kind && d.level_w == level_w && d.level_h == level_h;
+        });
+        source_of[level] = static_cast<int>(same - distinct.begin());
+        if (same == distinct.end()) distinct.push_back({kind, level_w, level_h, level_start[level], std::nullopt});
+    }
+
+    // The filter tables of the shrunk levels, one level a worker.
+    auto make_resampler = [&](int64_t i) {
+        DistinctLevel& d = distinct[static_cast<std::size_t>(i)];
+        if (d.kind == DistinctLevel::Kind::Shrunk) d.resampler.emplace(w, h, d.level_w, d.level_h);
+    };
+    if (parallel) {
+        threading::parallel_claim(static_cast<int64_t>(distinct.size()), make_resampler);
+    } else {
+        for (std::size_t i = 0; i < distinct.size(); ++i) make_resampler(static_cast<int64_t>(i));
+    }
+
+    std::vector<Job> jobs;
+    for (std::size_t i = 0; i < distinct.size(); ++i) {
+        const DistinctLevel& d = distinct[i];
+        const int band = parallel && d.kind != DistinctLevel::Kind::Resized ? kBandRows : d.level_h;
+        for (int row = 0; row < d.level_h; row += band) {
+            const int rows = std::min(band, d.level_h - row);
+            double cost = kCompressCost * static_cast<double>(texel_count(d.level_w, rows));
+            if (d.kind == DistinctLevel::Kind::Resized) cost += kResizerCost * static_cast<double>(texel_count(w, h));
+            if (d.kind == DistinctLevel::Kind::Shrunk) cost += kTapCost * d.resampler->tap_count(row, row + rows);
+            jobs.push_back({static_cast<int>(i), row, row + rows, cost});
+        }
+    }
+    std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.cost > b.cost; });
+
+    std::atomic<bool> failed{false};
+    auto run_job = [&](int64_t j) {
+        const Job& job = jobs[static_cast<std::size_t>(j)];
+        const DistinctLevel& d = distinct[static_cast<std::size_t>(job.level)];
+        const int rows = job.row_end - job.row_begin;
+        // Bands are whole block rows, so a band's blocks follow those of the
+        // rows below it.
+        uint8_t* dest = d.start + level_bytes(d.level_w, job.row_begin, block_bytes);
+        if (d.kind == DistinctLevel::Kind::Decoded) {
+            compress_picture(decoded + texel_count(w, job.row_begin) * kRgbaChannels, w, rows, alpha, mode, dest);
+            return;
+        }
+        const Pixels picture = allocate_rows(d.level_w, rows);
+        if (!picture) {
+            failed = true;
+            return;
+        }
+        if (d.kind == DistinctLevel::Kind::Shrunk) {
+            d.resampler->resample_rows(decoded, job.row_begin, job.row_end, picture.get());
+        } else if (stbir_resize_uint8(decoded, w, h, 0, picture.get(), d.level_w, d.level_h, 0, kRgbaChannels) == 0) {
+            failed = true;
+            return;
+        }
+        compress_picture(picture.get(), d.level_w, rows, alpha, mode, dest);
+    };
+    if (parallel) {
+        threading::parallel_claim(static_cast<int64_t>(jobs.size()), run_job);
+    } else {
+        for (std::size_t j = 0; j < jobs.size(); ++j) run_job(static_cast<int64_t>(j));
+    }
+    if (failed) return false;
+
+    for (int level = 0; level < levels; ++level) {
+        const DistinctLevel& d = distinct[static_cast<std::size_t>(source_of[level])];
+        if (d.start != level_start[level])
+            std::memcpy(level_start[level], d.start,
+                        static_cast<std::size_t>(level_bytes(d.level_w, d.level_h, block_bytes)));
+    }
+    return true;
+}
+
+}  // namespace texture

@@ -32,10 +32,13 @@ constexpr std::size_t kParallelTexels = 1 << 16;
 // that the input rows two neighbouring bands both read (about four output
 // rows' worth) stay a small share.
 constexpr int kBandRows = 64;
-// Relative costs per texel, measured on a 4096 x 4096 picture: block encoding
-// of an output texel, the resizer's own pass over an input texel (per level),
-// and one weighted tap of our resampler.
-constexpr double kCompressCost = 12.0;
+// A level of at most kBandRows rows reads nearly every input row for each of
+// its bands, so it is split into this many runs of columns instead.
+constexpr int kColumnParts = 8;
+// Relative costs, measured on a 4096 x 4096 picture: block encoding of a
+// texel, the resizer's own pass over an input texel (per level), and one
+// weighted texel sum of our resampler.
+constexpr double kCompressCost = 45.0;
 constexpr double kResizerCost = 30.0;
 constexpr double kTapCost = 1.0;
 
@@ -53,13 +56,18 @@ struct DistinctLevel {
     int level_w, level_h;
     uint8_t* start;  // its blocks in the output
     std::optional<LevelResampler> resampler;
+    // A level split into runs of columns: the whole picture, compressed by
+    // whichever part finishes last.
+    Pixels picture;
+    int parts = 1;
 };
 
-// Rows row_begin .. row_end - 1 of one distinct level, with an estimate of
-// its cost so that the costliest work starts first.
+// A block of rows and columns of one distinct level, with an estimate of its
+// cost so that the costliest work starts first.
 struct Job {
     int level;
     int row_begin, row_end;
+    int col_begin, col_end;
     double cost;
 };
 
@@ -91,7 +99,7 @@ bool compress_levels(const uint8_t* decoded, int w, int h, int width, int height
             return d.kind == kind && d.level_w == level_w && d.level_h == level_h;
         });
         source_of[level] = static_cast<int>(same - distinct.begin());
-        if (same == distinct.end()) distinct.push_back({kind, level_w, level_h, level_start[level], std::nullopt});
+        if (same == distinct.end()) distinct.push_back({kind, level_w, level_h, level_start[level], {}, {}, 1});
     }
 
     // The filter tables of the shrunk levels, one level a worker.
@@ -107,18 +115,33 @@ bool compress_levels(const uint8_t* decoded, int w, int h, int width, int height
 
     std::vector<Job> jobs;
     for (std::size_t i = 0; i < distinct.size(); ++i) {
-        const DistinctLevel& d = distinct[i];
-        const int band = parallel && d.kind != DistinctLevel::Kind::Resized ? kBandRows : d.level_h;
+        DistinctLevel& d = distinct[i];
+        const bool by_columns = parallel && d.kind == DistinctLevel::Kind::Shrunk && d.level_h <= kBandRows;
+        if (by_columns) {
+            d.parts = std::min(kColumnParts, d.level_w / RunTaps::kRun);
+            d.picture = allocate_rows(d.level_w, d.level_h);
+            if (!d.picture) return false;
+        }
+        const int band = parallel && !by_columns && d.kind != DistinctLevel::Kind::Resized ? kBandRows : d.level_h;
         for (int row = 0; row < d.level_h; row += band) {
-            const int rows = std::min(band, d.level_h - row);
-            double cost = kCompressCost * static_cast<double>(texel_count(d.level_w, rows));
-            if (d.kind == DistinctLevel::Kind::Resized) cost += kResizerCost * static_cast<double>(texel_count(w, h));
-            if (d.kind == DistinctLevel::Kind::Shrunk) cost += kTapCost * d.resampler->tap_count(row, row + rows);
-            jobs.push_back({static_cast<int>(i), row, row + rows, cost});
+            const int row_end = std::min(row + band, d.level_h);
+            for (int part = 0; part < d.parts; ++part) {
+                // Column runs start on whole runs of the across filter.
+                const int col_begin = d.level_w * part / d.parts / RunTaps::kRun * RunTaps::kRun;
+                const int col_end =
+                    part + 1 == d.parts ? d.level_w : d.level_w * (part + 1) / d.parts / RunTaps::kRun * RunTaps::kRun;
+                double cost = kCompressCost * static_cast<double>(texel_count(d.level_w, row_end - row)) / d.parts;
+                if (d.kind == DistinctLevel::Kind::Resized) cost += kResizerCost * static_cast<double>(texel_count(w, h));
+                if (d.kind == DistinctLevel::Kind::Shrunk)
+                    cost += kTapCost * d.resampler->tap_count(row, row_end, col_begin, col_end);
+                jobs.push_back({static_cast<int>(i), row, row_end, col_begin, col_end, cost});
+            }
         }
     }
     std::stable_sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.cost > b.cost; });
 
+    std::vector<std::atomic<int>> parts_left(distinct.size());
+    for (std::size_t i = 0; i < distinct.size(); ++i) parts_left[i] = distinct[i].parts;
     std::atomic<bool> failed{false};
     auto run_job = [&](int64_t j) {
         const Job& job = jobs[static_cast<std::size_t>(j)];
@@ -131,13 +154,23 @@ bool compress_levels(const uint8_t* decoded, int w, int h, int width, int height
             compress_picture(decoded + texel_count(w, job.row_begin) * kRgbaChannels, w, rows, alpha, mode, dest);
             return;
         }
+        if (d.picture) {
+            const std::size_t stride = static_cast<std::size_t>(d.level_w) * kRgbaChannels;
+            d.resampler->resample(decoded, 0, d.level_h, job.col_begin, job.col_end,
+                                  d.picture.get() + static_cast<std::size_t>(job.col_begin) * kRgbaChannels, stride);
+            // The last part to finish sees every part's texels.
+            if (parts_left[static_cast<std::size_t>(job.level)].fetch_sub(1, std::memory_order_acq_rel) == 1)
+                compress_picture(d.picture.get(), d.level_w, d.level_h, alpha, mode, d.start);
+            return;
+        }
         const Pixels picture = allocate_rows(d.level_w, rows);
         if (!picture) {
             failed = true;
             return;
         }
         if (d.kind == DistinctLevel::Kind::Shrunk) {
-            d.resampler->resample_rows(decoded, job.row_begin, job.row_end, picture.get());
+            d.resampler->resample(decoded, job.row_begin, job.row_end, 0, d.level_w, picture.get(),
+                                  static_cast<std::size_t>(d.level_w) * kRgbaChannels);
         } else if (stbir_resize_uint8(decoded, w, h, 0, picture.get(), d.level_w, d.level_h, 0, kRgbaChannels) == 0) {
             failed = true;
             return;

@@ -1,8 +1,8 @@
 #include "texture/level_resampler.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
-#include <cstring>
 
 #include "texture/resample_filters.h"
 
@@ -16,7 +16,6 @@ constexpr int kRun = RunTaps::kRun;
 // One RGBA texel in single precision: each lane is its own scalar operation,
 // so lane-wise sums are the resizer's channel-by-channel ones.
 using Texel = float __attribute__((vector_size(16)));
-using TexelBytes = uint8_t __attribute__((vector_size(4)));
 
 constexpr Texel kZero = {0.0f, 0.0f, 0.0f, 0.0f};
 
@@ -97,18 +96,22 @@ RunTaps interleave(const AxisTaps& taps) {
     return runs;
 }
 
-// Input row `row` (its texels from `first` on) decoded as the resizer does,
-// value / 255 in single precision, then shrunk across for runs run_begin ..
-// run_end - 1: every output texel the sum of its taps in their order, four
-// sums advancing together.
+// The resizer's decode of a byte: value / 255 in single precision.
+const std::array<float, 256> kByteToFloat = [] {
+    std::array<float, 256> table{};
+    for (std::size_t value = 0; value < table.size(); ++value) table[value] = static_cast<float>(value) / 255.0f;
+    return table;
+}();
+
+// Input row `row` (its texels `first` .. `last`) decoded as the resizer does,
+// then shrunk across for runs run_begin .. run_end - 1: every output texel the
+// sum of its taps in their order, four sums advancing together.
 void resample_across(const RunTaps& across, const uint8_t* row, int first, int last, int run_begin, int run_end,
                      Texel* decoded, Texel* out) {
-    const Texel max_byte = {255.0f, 255.0f, 255.0f, 255.0f};
-    for (int x = first; x <= last; ++x) {
-        TexelBytes bytes;
-        std::memcpy(&bytes, row + static_cast<std::ptrdiff_t>(x) * kChannels, sizeof bytes);
-        decoded[x - first] = __builtin_convertvector(bytes, Texel) / max_byte;
-    }
+    const uint8_t* bytes = row + static_cast<std::ptrdiff_t>(first) * kChannels;
+    float* values = reinterpret_cast<float*>(decoded);
+    const int count = (last - first + 1) * kChannels;
+    for (int i = 0; i < count; ++i) values[i] = kByteToFloat[bytes[i]];
     const int* source = across.source.data();
     const float* weight = across.weight.data();
     for (int g = run_begin; g < run_end; ++g) {

@@ -35,11 +35,12 @@ constexpr int kBandRows = 64;
 // A level of at most kBandRows rows reads nearly every input row for each of
 // its bands, so it is split into this many runs of columns instead.
 constexpr int kColumnParts = 8;
-// Relative costs, measured on a 4096 x 4096 picture: block encoding of a
-// texel, the resizer's own pass over an input texel (per level), and one
-// weighted texel sum of our resampler.
-constexpr double kCompressCost = 45.0;
-constexpr double kResizerCost = 30.0;
+// Relative costs, about the nanoseconds measured on one CPU for a 4096 x 4096
+// picture: block encoding of a texel, the resizer's own pass over an input
+// texel (per level), and one weighted texel sum of our resampler. They only
+// order the work.
+constexpr double kCompressCost = 36.0;
+constexpr double kResizerCost = 26.0;
 constexpr double kTapCost = 1.0;
 
 using Pixels = std::unique_ptr<uint8_t[]>;

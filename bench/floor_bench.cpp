@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "bench_world.h"
@@ -42,6 +43,11 @@ using namespace bench_world;
 using Clock = std::chrono::steady_clock;
 
 enum Generator { kHeight, kBiome, kTopology, kSplat, kGenerators };
+// The fractal shapes by their exports' names, in noise::Fractal's order.
+constexpr const char* kShapeNames[] = {"turbulence",      "billow",      "ridge",      "sharp",
+                                       "turbulence_iq",   "billow_iq",   "ridge_iq",   "sharp_iq",
+                                       "turbulence_warp", "billow_warp", "ridge_warp", "sharp_warp",
+                                       "jordan"};
 constexpr const char* kGeneratorNames[kGenerators] = {"height", "biome", "topology", "splat"};
 
 // Points of a kernel shape, with the parameters it ran with.
@@ -220,10 +226,17 @@ int main(int argc, char** argv) {
     world.build(true);
     std::array<double, kGenerators> point_octaves{};
     std::array<double, kGenerators> floor_seconds{};
+    std::vector<std::string> kernel_lines;
     for (int g = 0; g < kGenerators; ++g) {
         for (const KernelUse& use : uses[static_cast<std::size_t>(g)]) {
+            const double ns_per_point = kernel_ns_per_point(use.params, res);
             point_octaves[g] += use.points * use.params.octaves;
-            floor_seconds[g] += use.points * kernel_ns_per_point(use.params, res) * 1e-9;
+            floor_seconds[g] += use.points * ns_per_point * 1e-9;
+            char line[160];
+            std::snprintf(line, sizeof line, "  %-9s %-16s %2d octaves %8.2f points/texel %6.3f ns/point-octave",
+                          kGeneratorNames[g], kShapeNames[static_cast<int>(use.params.shape)], use.params.octaves,
+                          use.points / static_cast<double>(cells(res)), ns_per_point / use.params.octaves);
+            kernel_lines.emplace_back(line);
         }
     }
     if (total(point_octaves) == 0.0) {
@@ -264,5 +277,7 @@ int main(int argc, char** argv) {
     for (int g = 0; g < kGenerators; ++g)
         row(kGeneratorNames[g], point_octaves[g], floor_seconds[g], one[g], all[g]);
     row("world", total(point_octaves), total(floor_seconds), total(one), total(all));
+    std::printf("kernels the floor counts, timed on one thread over rows of %d points:\n", res);
+    for (const std::string& line : kernel_lines) std::printf("%s\n", line.c_str());
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "common/numeric.h"
 #include "kiln_native.h"
 #include "terrain/height_lookup.h"
+#include "terrain/map_columns.h"
 #include "terrain/noise_field.h"
 #include "terrain/seed_stream.h"
 #include "terrain/terrain_masks.h"
@@ -105,21 +106,16 @@ struct SplatRow {
     explicit SplatRow(int32_t res) : texel(res), edge(res), stones(res), aridgrass(res), batch(res) {}
 };
 
-// What every row reads of column x: its frame (as in row 0), its bilinear
-// axis on the height map and its nearest columns of the topology and biome
-// maps. A texel's frame is its column's u and wx with its row's v and wz.
-struct SplatColumns {
-    std::vector<TexelFrame> frame;
-    std::vector<BilinearAxis> height_axis;
-    std::vector<int32_t> topology_col, biome_col;
+// The nearest columns of the topology and biome maps, as nearest_element
+// takes them, for every column of the splat map.
+struct NearestColumns {
+    std::vector<int32_t> topology, biome;
 
-    SplatColumns(int32_t res, Vector3 size, int32_t heightRes, int32_t topologyRes, int32_t biomeRes)
-        : frame(res), height_axis(res), topology_col(res), biome_col(res) {
-        for (int32_t x = 0; x < res; ++x) {
-            frame[x] = texel_frame(x, 0, res, size);
-            height_axis[x] = bilinear_axis_at(heightRes, frame[x].u);
-            topology_col[x] = kiln::nearest_texel(frame[x].u, topologyRes);
-            biome_col[x] = kiln::nearest_texel(frame[x].u, biomeRes);
+    NearestColumns(const MapColumns& columns, int32_t topologyRes, int32_t biomeRes)
+        : topology(columns.frame.size()), biome(columns.frame.size()) {
+        for (size_t x = 0; x < columns.frame.size(); ++x) {
+            topology[x] = kiln::nearest_texel(columns.frame[x].u, topologyRes);
+            biome[x] = kiln::nearest_texel(columns.frame[x].u, biomeRes);
         }
     }
 };
@@ -141,27 +137,22 @@ extern "C" void generate_splat(uint8_t* splat, int res, uint32_t seed, Vector3, 
     const size_t plane = static_cast<size_t>(res) * static_cast<size_t>(res);
     const size_t biomePlane = static_cast<size_t>(biomeRes) * static_cast<size_t>(biomeRes);
 
-    // The same lookups as get_height and nearest_element per texel, their
-    // column halves taken once.
-    const SplatColumns columns(res, size, heightRes, topologyRes, biomeRes);
+    const MapColumns columns(res, size, heightRes);
+    const NearestColumns nearest(columns, topologyRes, biomeRes);
 
     threading::parallel_claim(
         res, [res] { return SplatRow(res); },
         [&](SplatRow& row, int64_t z) {
-            const TexelFrame row_frame = texel_frame(0, static_cast<int32_t>(z), res, size);
-            const BilinearAxis height_row = bilinear_axis_at(heightRes, row_frame.v);
+            const MapRow map_row(static_cast<int32_t>(z), res, size, heightRes);
             const int32_t* topology_row =
-                topology + static_cast<size_t>(kiln::nearest_texel(row_frame.v, topologyRes)) * topologyRes;
-            const size_t biome_row = static_cast<size_t>(kiln::nearest_texel(row_frame.v, biomeRes)) * biomeRes;
+                topology + static_cast<size_t>(kiln::nearest_texel(map_row.frame.v, topologyRes)) * topologyRes;
+            const size_t biome_row = static_cast<size_t>(kiln::nearest_texel(map_row.frame.v, biomeRes)) * biomeRes;
             for (int32_t x = 0; x < res; ++x) {
                 SplatTexel& s = row.texel[x];
-                s.f = columns.frame[x];
-                s.f.v = row_frame.v;
-                s.f.cz = row_frame.cz;
-                s.f.wz = row_frame.wz;
-                s.h = bilinear_height(height, heightRes, {columns.height_axis[x], height_row});
-                s.t = topology_row[columns.topology_col[x]];
-                const size_t biomeTexel = biome_row + static_cast<size_t>(columns.biome_col[x]);
+                s.f = map_row.texel(columns, x);
+                s.h = map_row.height_at(columns, height, heightRes, x);
+                s.t = topology_row[nearest.topology[x]];
+                const size_t biomeTexel = biome_row + static_cast<size_t>(nearest.biome[x]);
                 for (size_t p = 0; p < 4; ++p) s.b[p] = kiln::weight_from_byte(biome[p * biomePlane + biomeTexel]);
             }
             for (int32_t x = 0; x < res; ++x) {

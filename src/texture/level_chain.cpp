@@ -10,8 +10,6 @@
 #include <optional>
 #include <vector>
 
-#include <stb/stb_image_resize.h>
-
 #include "texture/block_compress.h"
 #include "texture/level_resampler.h"
 #include "texture/texture_levels.h"
@@ -33,14 +31,12 @@ constexpr std::size_t kParallelTexels = 1 << 16;
 // rows' worth) stay a small share.
 constexpr int kBandRows = 64;
 // A level of at most kBandRows rows reads nearly every input row for each of
-// its bands, so it is split into this many runs of columns instead.
+// its bands, so it is split into up to this many runs of columns instead.
 constexpr int kColumnParts = 8;
 // Relative costs, about the nanoseconds measured on one CPU for a 4096 x 4096
-// picture: block encoding of a texel, the resizer's own pass over an input
-// texel (per level), and one weighted texel sum of our resampler. They only
-// order the work.
+// picture: block encoding of a texel and one weighted texel sum of the
+// resampler. They only order the work.
 constexpr double kCompressCost = 36.0;
-constexpr double kResizerCost = 26.0;
 constexpr double kTapCost = 1.0;
 
 using Pixels = std::unique_ptr<uint8_t[]>;
@@ -52,7 +48,7 @@ Pixels allocate_rows(int w, int h) { return Pixels(new (std::nothrow) uint8_t[te
 // One level whose bytes the chain computes (the others of the same sides
 // are copies of it), and how it is computed.
 struct DistinctLevel {
-    enum class Kind { Decoded, Shrunk, Resized };
+    enum class Kind { Decoded, Resampled };
     Kind kind;
     int level_w, level_h;
     uint8_t* start;  // its blocks in the output
@@ -93,9 +89,7 @@ bool compress_levels(const uint8_t* decoded, int w, int h, int width, int height
         level_start[level] = next;
         next += level_bytes(level_w, level_h, block_bytes);
         const DistinctLevel::Kind kind = level == 0 && level_w == w && level_h == h ? DistinctLevel::Kind::Decoded
-                                         : LevelResampler::shrinks(w, h, level_w, level_h)
-                                             ? DistinctLevel::Kind::Shrunk
-                                             : DistinctLevel::Kind::Resized;
+                                                                                    : DistinctLevel::Kind::Resampled;
         const auto same = std::find_if(distinct.begin(), distinct.end(), [&](const DistinctLevel& d) {
             return d.kind == kind && d.level_w == level_w && d.level_h == level_h;
         });
@@ -103,10 +97,10 @@ bool compress_levels(const uint8_t* decoded, int w, int h, int width, int height
         if (same == distinct.end()) distinct.push_back({kind, level_w, level_h, level_start[level], {}, {}, 1});
     }
 
-    // The filter tables of the shrunk levels, one level a worker.
+    // The filter tables of the resampled levels, one level a worker.
     auto make_resampler = [&](int64_t i) {
         DistinctLevel& d = distinct[static_cast<std::size_t>(i)];
-        if (d.kind == DistinctLevel::Kind::Shrunk) d.resampler.emplace(w, h, d.level_w, d.level_h);
+        if (d.kind == DistinctLevel::Kind::Resampled) d.resampler.emplace(w, h, d.level_w, d.level_h);
     };
     if (parallel) {
         threading::parallel_claim(static_cast<int64_t>(distinct.size()), make_resampler);
@@ -117,13 +111,13 @@ bool compress_levels(const uint8_t* decoded, int w, int h, int width, int height
     std::vector<Job> jobs;
     for (std::size_t i = 0; i < distinct.size(); ++i) {
         DistinctLevel& d = distinct[i];
-        const bool by_columns = parallel && d.kind == DistinctLevel::Kind::Shrunk && d.level_h <= kBandRows;
+        const bool by_columns = parallel && d.kind == DistinctLevel::Kind::Resampled && d.level_h <= kBandRows;
         if (by_columns) {
-            d.parts = std::min(kColumnParts, d.level_w / RunTaps::kRun);
+            d.parts = std::clamp(d.level_w / RunTaps::kRun, 1, kColumnParts);
             d.picture = allocate_rows(d.level_w, d.level_h);
             if (!d.picture) return false;
         }
-        const int band = parallel && !by_columns && d.kind != DistinctLevel::Kind::Resized ? kBandRows : d.level_h;
+        const int band = parallel && !by_columns ? kBandRows : d.level_h;
         for (int row = 0; row < d.level_h; row += band) {
             const int row_end = std::min(row + band, d.level_h);
             for (int part = 0; part < d.parts; ++part) {
@@ -132,8 +126,7 @@ bool compress_levels(const uint8_t* decoded, int w, int h, int width, int height
                 const int col_end =
                     part + 1 == d.parts ? d.level_w : d.level_w * (part + 1) / d.parts / RunTaps::kRun * RunTaps::kRun;
                 double cost = kCompressCost * static_cast<double>(texel_count(d.level_w, row_end - row)) / d.parts;
-                if (d.kind == DistinctLevel::Kind::Resized) cost += kResizerCost * static_cast<double>(texel_count(w, h));
-                if (d.kind == DistinctLevel::Kind::Shrunk)
+                if (d.kind == DistinctLevel::Kind::Resampled)
                     cost += kTapCost * d.resampler->tap_count(row, row_end, col_begin, col_end);
                 jobs.push_back({static_cast<int>(i), row, row_end, col_begin, col_end, cost});
             }
@@ -169,13 +162,8 @@ bool compress_levels(const uint8_t* decoded, int w, int h, int width, int height
             failed = true;
             return;
         }
-        if (d.kind == DistinctLevel::Kind::Shrunk) {
-            d.resampler->resample(decoded, job.row_begin, job.row_end, 0, d.level_w, picture.get(),
-                                  static_cast<std::size_t>(d.level_w) * kRgbaChannels);
-        } else if (stbir_resize_uint8(decoded, w, h, 0, picture.get(), d.level_w, d.level_h, 0, kRgbaChannels) == 0) {
-            failed = true;
-            return;
-        }
+        d.resampler->resample(decoded, job.row_begin, job.row_end, 0, d.level_w, picture.get(),
+                              static_cast<std::size_t>(d.level_w) * kRgbaChannels);
         compress_picture(picture.get(), d.level_w, rows, alpha, mode, dest);
     };
     if (parallel) {

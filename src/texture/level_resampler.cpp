@@ -28,8 +28,11 @@ uint8_t encode_byte(float value) {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-// The resizer's contributors of one axis turned around: for each output
-// sample, the inputs that reach it, in the contributors' order.
+// The resizer's filter of one axis in gather form. A growing axis lists each
+// output's inputs n0 .. n1 already, and the resizer sums them in that order;
+// a shrinking one lists each input's outputs, and the resizer adds the inputs
+// to each output in the contributors' order, which the lists turned around
+// keep. Inputs past an edge read the edge sample.
 AxisTaps gather_taps(int input_size, int output_size) {
     const texture_axis_shape shape = texture_axis_filter_shape(input_size, output_size);
     std::vector<int> n0_n1(at(shape.contributors) * 2);
@@ -37,23 +40,37 @@ AxisTaps gather_taps(int input_size, int output_size) {
     // coefficients a contributor fills.
     std::vector<float> coefficients(at(shape.contributors) * at(shape.coefficient_width), 0.0f);
     texture_axis_filter(input_size, output_size, n0_n1.data(), coefficients.data());
+    const auto n0 = [&](int j) { return n0_n1[at(j) * 2]; };
+    const auto n1 = [&](int j) { return n0_n1[at(j) * 2 + 1]; };
+    const auto coefficient = [&](int j, int k) {
+        return coefficients[at(j) * at(shape.coefficient_width) + at(k - n0(j))];
+    };
+    const auto clamped = [input_size](int i) { return std::clamp(i, 0, input_size - 1); };
 
-    std::vector<int> count(at(output_size) + 1, 0);
-    for (int j = 0; j < shape.contributors; ++j)
-        for (int k = n0_n1[at(j) * 2]; k <= n0_n1[at(j) * 2 + 1]; ++k) ++count[at(k) + 1];
     AxisTaps taps;
     taps.first.resize(at(output_size) + 1);
-    for (int k = 0; k < output_size; ++k) taps.first[at(k) + 1] = taps.first[at(k)] + count[at(k) + 1];
-    taps.source.resize(at(taps.first.back()));
-    taps.weight.resize(at(taps.first.back()));
-    std::vector<int> filled(taps.first.begin(), taps.first.end() - 1);
-    for (int j = 0; j < shape.contributors; ++j) {
-        const int n0 = n0_n1[at(j) * 2];
-        const int source = std::clamp(j - shape.margin, 0, input_size - 1);
-        for (int k = n0; k <= n0_n1[at(j) * 2 + 1]; ++k) {
-            const int t = filled[at(k)]++;
-            taps.source[at(t)] = source;
-            taps.weight[at(t)] = coefficients[at(j) * at(shape.coefficient_width) + at(k - n0)];
+    if (shape.upsample) {
+        for (int k = 0; k < output_size; ++k) {
+            for (int i = n0(k); i <= n1(k); ++i) {
+                taps.source.push_back(clamped(i));
+                taps.weight.push_back(coefficient(k, i));
+            }
+            taps.first[at(k) + 1] = static_cast<int>(taps.source.size());
+        }
+    } else {
+        std::vector<int> count(at(output_size) + 1, 0);
+        for (int j = 0; j < shape.contributors; ++j)
+            for (int k = n0(j); k <= n1(j); ++k) ++count[at(k) + 1];
+        for (int k = 0; k < output_size; ++k) taps.first[at(k) + 1] = taps.first[at(k)] + count[at(k) + 1];
+        taps.source.resize(at(taps.first.back()));
+        taps.weight.resize(at(taps.first.back()));
+        std::vector<int> filled(taps.first.begin(), taps.first.end() - 1);
+        for (int j = 0; j < shape.contributors; ++j) {
+            for (int k = n0(j); k <= n1(j); ++k) {
+                const int t = filled[at(k)]++;
+                taps.source[at(t)] = clamped(j - shape.margin);
+                taps.weight[at(t)] = coefficient(j, k);
+            }
         }
     }
     for (int k = 0; k < output_size; ++k) {
@@ -131,10 +148,6 @@ void resample_across(const RunTaps& across, const uint8_t* row, int first, int l
 }
 
 }  // namespace
-
-bool LevelResampler::shrinks(int w, int h, int level_w, int level_h) {
-    return !texture_axis_filter_shape(w, level_w).upsample && !texture_axis_filter_shape(h, level_h).upsample;
-}
 
 LevelResampler::LevelResampler(int w, int h, int level_w, int level_h) : w_(w) {
     auto across = std::make_shared<const AxisTaps>(gather_taps(w, level_w));

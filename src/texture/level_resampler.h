@@ -1,4 +1,4 @@
-// Shrinks an RGBA picture to the sides of a texture level with the bytes
+// Resamples an RGBA picture to the sides of a texture level with the bytes
 // stbir_resize_uint8 gives, one block of rows and columns at a time, so that
 // a level can be shared among workers.
 #pragma once
@@ -33,10 +33,6 @@ struct RunTaps {
 
 class LevelResampler {
 public:
-    // True when neither axis grows; a growing axis takes the resizer's other
-    // path, which only stbir_resize_uint8 itself serves.
-    static bool shrinks(int w, int h, int level_w, int level_h);
-
     LevelResampler(int w, int h, int level_w, int level_h);
 
     // Writes texels col_begin .. col_end - 1 of rows row_begin .. row_end - 1

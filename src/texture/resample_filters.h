@@ -10,9 +10,11 @@ extern "C" {
    the axis shrinks (or keeps its size), contributor j is input sample
    j - margin (clamped to the picture), adding
    coefficients[j * coefficient_width + (k - n0[j])] of itself to every output
-   sample n0[j] <= k <= n1[j]. */
+   sample n0[j] <= k <= n1[j]. When it grows, contributor k is output sample
+   k, the sum of coefficients[k * coefficient_width + (i - n0[k])] times input
+   sample i (clamped) for n0[k] <= i <= n1[k]. */
 typedef struct {
-    int upsample;          /* nonzero when the axis grows: use the resizer itself */
+    int upsample;          /* nonzero when the axis grows */
     int contributors;      /* entries of n0, n1 */
     int coefficient_width; /* coefficients per contributor */
     int margin;            /* samples read past each edge */

@@ -1,4 +1,4 @@
-// What the generator benchmarks share: one world's parameters and the
+// What the generator benchmarks share besides the world (bench_world.h): the
 // arguments every generator benchmark takes (resolution, workers with 0 for one
 // per hardware thread, noise path with 0 for scalar and 1 for the best).
 #pragma once
@@ -7,17 +7,12 @@
 
 #include <cstdint>
 
+#include "bench_world.h"
 #include "kiln_native.h"
 #include "noise/simd_level.h"
 #include "threading/worker_count.h"
 
 namespace bench_world {
-
-inline constexpr uint32_t kSeed = 12345u;
-inline constexpr Vector3 kPosition{0.0f, -500.0f, 0.0f};
-inline constexpr Vector3 kSize{4000.0f, 1000.0f, 4000.0f};
-inline constexpr float kBandAngle = 30.0f;
-inline constexpr float kClimateAngle = 120.0f;
 
 struct Setup {
     int res;

@@ -9,6 +9,7 @@
 #include "common/numeric.h"
 #include "kiln_native.h"
 #include "terrain/height_lookup.h"
+#include "terrain/map_columns.h"
 #include "terrain/noise_field.h"
 #include "terrain/seed_stream.h"
 #include "terrain/terrain_masks.h"
@@ -105,6 +106,20 @@ struct SplatRow {
     explicit SplatRow(int32_t res) : texel(res), edge(res), stones(res), aridgrass(res), batch(res) {}
 };
 
+// The nearest columns of the topology and biome maps, as nearest_element
+// takes them, for every column of the splat map.
+struct NearestColumns {
+    std::vector<int32_t> topology, biome;
+
+    NearestColumns(const MapColumns& columns, int32_t topologyRes, int32_t biomeRes)
+        : topology(columns.frame.size()), biome(columns.frame.size()) {
+        for (size_t x = 0; x < columns.frame.size(); ++x) {
+            topology[x] = kiln::nearest_texel(columns.frame[x].u, topologyRes);
+            biome[x] = kiln::nearest_texel(columns.frame[x].u, biomeRes);
+        }
+    }
+};
+
 }  // namespace
 }  // namespace terrain
 
@@ -122,15 +137,22 @@ extern "C" void generate_splat(uint8_t* splat, int res, uint32_t seed, Vector3, 
     const size_t plane = static_cast<size_t>(res) * static_cast<size_t>(res);
     const size_t biomePlane = static_cast<size_t>(biomeRes) * static_cast<size_t>(biomeRes);
 
+    const MapColumns columns(res, size, heightRes);
+    const NearestColumns nearest(columns, topologyRes, biomeRes);
+
     threading::parallel_claim(
         res, [res] { return SplatRow(res); },
         [&](SplatRow& row, int64_t z) {
+            const MapRow map_row(static_cast<int32_t>(z), res, size, heightRes);
+            const int32_t* topology_row =
+                topology + static_cast<size_t>(kiln::nearest_texel(map_row.frame.v, topologyRes)) * topologyRes;
+            const size_t biome_row = static_cast<size_t>(kiln::nearest_texel(map_row.frame.v, biomeRes)) * biomeRes;
             for (int32_t x = 0; x < res; ++x) {
                 SplatTexel& s = row.texel[x];
-                s.f = texel_frame(x, static_cast<int32_t>(z), res, size);
-                s.h = terrain::height_at(height, heightRes, s.f.u, s.f.v);
-                s.t = topology[kiln::nearest_element(s.f.u, s.f.v, topologyRes)];
-                const size_t biomeTexel = kiln::nearest_element(s.f.u, s.f.v, biomeRes);
+                s.f = map_row.texel(columns, x);
+                s.h = map_row.height_at(columns, height, heightRes, x);
+                s.t = topology_row[nearest.topology[x]];
+                const size_t biomeTexel = biome_row + static_cast<size_t>(nearest.biome[x]);
                 for (size_t p = 0; p < 4; ++p) s.b[p] = kiln::weight_from_byte(biome[p * biomePlane + biomeTexel]);
             }
             for (int32_t x = 0; x < res; ++x) {

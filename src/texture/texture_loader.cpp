@@ -1,6 +1,4 @@
 // Image file to a mipmapped, block-compressed texture.
-#include <array>
-#include <atomic>
 #include <climits>
 #include <cstddef>
 #include <memory>
@@ -10,14 +8,12 @@
 
 #include <stb/stb_dxt.h>
 #include <stb/stb_image.h>
-#include <stb/stb_image_resize.h>
 
 #include "kiln_native.h"
-#include "texture/block_compress.h"
 #include "texture/decoder_limits.h"
+#include "texture/level_chain.h"
 #include "texture/regular_file.h"
 #include "texture/texture_levels.h"
-#include "threading/parallel_for.h"
 
 namespace {
 
@@ -28,11 +24,6 @@ constexpr int kChannelsWithAlpha = 4;
 // The channels value reported for BC3 and BC1 textures.
 constexpr int kBc3Channels = 4;
 constexpr int kBc1Channels = 3;
-// The decoder refuses sides above 2^24, so a chain has at most 25 levels.
-constexpr int kMaxLevels = 25;
-// Below this many decoded texels (256 x 256) starting worker threads costs
-// more than the levels they would share.
-constexpr std::size_t kParallelTexels = 1 << 16;
 
 struct StbImageDeleter {
     void operator()(uint8_t* pixels) const { stbi_image_free(pixels); }
@@ -41,15 +32,6 @@ using DecodedImage = std::unique_ptr<uint8_t, StbImageDeleter>;
 using Pixels = std::unique_ptr<uint8_t[]>;
 
 std::size_t texel_count(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h); }
-
-// Room for one w x h RGBA picture; null when it cannot be had.
-Pixels allocate_picture(int w, int h) {
-    return Pixels(new (std::nothrow) uint8_t[texel_count(w, h) * kRgbaChannels]);
-}
-
-bool resample(const uint8_t* source, int w, int h, uint8_t* target, int target_w, int target_h) {
-    return stbir_resize_uint8(source, w, h, 0, target, target_w, target_h, 0, kRgbaChannels) != 0;
-}
 
 // Normal-map layout: red moves to alpha, red and blue become 255.
 void rewrite_as_normal_map(uint8_t* rgba, std::size_t texels) {
@@ -67,46 +49,6 @@ bool has_alpha(const uint8_t* rgba, std::size_t texels, int file_channels) {
     for (std::size_t i = 0; i < texels; ++i)
         if (rgba[i * kRgbaChannels + 3] != kOpaque) return true;
     return false;
-}
-
-// Compresses every level of the chain into `output`, level 0 first. Each level
-// is the decoded image resampled to its stored sides (level 0 is the decoded
-// image itself when its sides are already powers of two), so the levels are
-// independent and, for large pictures, run on worker threads, each writing its
-// own part of the buffer. False when a picture cannot be allocated or
-// resampled.
-bool compress_levels(const uint8_t* decoded, int w, int h, int width, int height, bool alpha, int mode,
-                     int block_bytes, uint8_t* output) {
-    const int levels = texture::level_count(width, height);
-    std::array<uint8_t*, kMaxLevels> level_start{};
-    uint8_t* next = output;
-    for (int level = 0; level < levels; ++level) {
-        level_start[level] = next;
-        next += texture::level_bytes(texture::level_side(width, level), texture::level_side(height, level),
-                                     block_bytes);
-    }
-
-    std::atomic<bool> failed{false};
-    auto compress_level = [&](int level) {
-        const int level_w = texture::level_side(width, level);
-        const int level_h = texture::level_side(height, level);
-        if (level == 0 && level_w == w && level_h == h) {
-            texture::compress_picture(decoded, w, h, alpha, mode, level_start[level]);
-            return;
-        }
-        const Pixels picture = allocate_picture(level_w, level_h);
-        if (!picture || !resample(decoded, w, h, picture.get(), level_w, level_h)) {
-            failed = true;
-            return;
-        }
-        texture::compress_picture(picture.get(), level_w, level_h, alpha, mode, level_start[level]);
-    };
-    if (texel_count(w, h) < kParallelTexels) {
-        for (int level = 0; level < levels; ++level) compress_level(level);
-    } else {
-        threading::parallel_for(0, levels, compress_level);
-    }
-    return !failed;
 }
 
 }  // namespace
@@ -144,8 +86,7 @@ extern "C" void load_texture_from_file(const char* path, uint8_t** data, int* si
     Pixels output(new (std::nothrow) uint8_t[static_cast<std::size_t>(total_bytes)]);
     if (!output) return;
 
-    if (!compress_levels(decoded.get(), w, h, texture_width, texture_height, alpha, mode, block_bytes,
-                         output.get())) {
+    if (!texture::compress_levels(decoded.get(), w, h, texture_width, texture_height, alpha, mode, output.get())) {
         return;
     }
     *data = output.release();

@@ -30,17 +30,34 @@ Picture varied_picture(int width, int height) {
     return picture;
 }
 
-void write_png(const std::string& path, const Picture& picture, int channels) {
+namespace {
+
+// The first `channels` bytes of every texel, packed.
+std::vector<uint8_t> packed_channels(const Picture& picture, int channels) {
     std::vector<uint8_t> packed;
     for (std::size_t i = 0; i < picture.rgba.size(); i += 4)
         packed.insert(packed.end(), picture.rgba.begin() + static_cast<std::ptrdiff_t>(i),
                       picture.rgba.begin() + static_cast<std::ptrdiff_t>(i) + channels);
+    return packed;
+}
+
+}  // namespace
+
+void write_png(const std::string& path, const Picture& picture, int channels) {
+    std::vector<uint8_t> packed = packed_channels(picture, channels);
     // stb_image_write's grey-and-alpha takes the alpha from the second byte.
     if (channels == 2)
         for (std::size_t i = 0; i < picture.rgba.size() / 4; ++i) packed[i * 2 + 1] = picture.rgba[i * 4 + 3];
     const int written = stbi_write_png(path.c_str(), picture.width, picture.height, channels, packed.data(),
                                        picture.width * channels);
     ASSERT_NE(written, 0) << path;
+}
+
+void write_jpeg(const std::string& path, const Picture& picture, int channels) {
+    constexpr int kQuality = 90;
+    const std::vector<uint8_t> packed = packed_channels(picture, channels);
+    ASSERT_NE(stbi_write_jpg(path.c_str(), picture.width, picture.height, channels, packed.data(), kQuality), 0)
+        << path;
 }
 
 std::vector<uint8_t> read_bytes(const std::string& path) {

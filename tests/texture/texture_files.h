@@ -50,6 +50,8 @@ Picture varied_picture(int width, int height);
 // Writes the first `channels` (1 to 4) of every texel as a PNG file: grey,
 // grey and alpha, RGB or RGBA.
 void write_png(const std::string& path, const Picture& picture, int channels);
+// The same as a JPEG of quality 90 (1 or 3 channels: grey or RGB).
+void write_jpeg(const std::string& path, const Picture& picture, int channels);
 
 std::vector<uint8_t> read_bytes(const std::string& path);
 void write_bytes(const std::string& path, const std::vector<uint8_t>& bytes);

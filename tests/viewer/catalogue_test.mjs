@@ -5,13 +5,15 @@
 //
 //   node catalogue_test.mjs KILN_WORLD_BINARY PYTHON PYTHON_PACKAGE_DIR
 //
-// The browser is Debian's chromium (or $KILN_CHROMIUM); only 127.0.0.1 is used.
+// The browser is Debian's chromium (on PATH or $KILN_CHROMIUM); only 127.0.0.1 is used.
 // A missing chromium, playwright-core or Dask fails the test, naming it.
 import assert from "node:assert/strict";
-import { spawn, spawnSync } from "node:child_process";
-import { accessSync, constants, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { spawnSync } from "node:child_process";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
+
+import { launchBrowser, localContext, startServer } from "./browser.mjs";
 
 const [tool, python, packageDir] = process.argv.slice(2);
 if (!tool || !python || !packageDir) {
@@ -22,22 +24,6 @@ const fail = (message) => {
   console.error(`FAIL: ${message}`);
   process.exit(1);
 };
-
-const chromiumPath = process.env.KILN_CHROMIUM || ["/usr/bin/chromium", "/usr/bin/chromium-browser"].find((c) => {
-  try {
-    accessSync(c, constants.X_OK);
-    return true;
-  } catch {
-    return false;
-  }
-});
-if (!chromiumPath) fail("no chromium (apt-get install chromium, or set KILN_CHROMIUM)");
-let chromium;
-try {
-  ({ chromium } = await import("playwright-core"));
-} catch {
-  fail("playwright-core is not installed (run: npm ci --prefix tests/viewer)");
-}
 
 const WORLD = { res: 64, size: 3000, band_angle: 30, climate_angle: 120 };
 const SEEDS = [0, 40];
@@ -55,30 +41,11 @@ const refused = spawnSync(tool, ["serve", "--port", "0", "--catalogue", notes], 
 if (refused.status !== 1 || !refused.stderr.includes(`${notes} is not a seed catalogue (file is not a database)`))
   fail(`serve --catalogue on a text file: exit ${refused.status}, ${refused.stderr}`);
 
-function startServer() {
-  const child = spawn(tool, ["serve", "--port", "0", "--catalogue", db], { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((resolve, reject) => {
-    let out = "";
-    child.stdout.on("data", (chunk) => {
-      out += chunk;
-      const m = out.match(/viewer at (http:\/\/127\.0\.0\.1:\d+\/)/);
-      if (m) resolve({ child, base: m[1] });
-    });
-    child.on("exit", (code) => reject(new Error(`kiln-world serve exited with ${code}: ${out}`)));
-  });
-}
-
-const { child, base } = await startServer();
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  headless: true,
-  args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--no-first-run"],
-});
+const { child, base } = await startServer(tool, ["--catalogue", db]);
+const browser = await launchBrowser();
 let failed = false;
 try {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
-  await context.route(/^(?!http:\/\/127\.0\.0\.1:)/, (route) => route.abort());
+  const context = await localContext(browser);
   const page = await context.newPage();
   const pageErrors = [];
   page.on("pageerror", (e) => pageErrors.push(e.message));

@@ -8,56 +8,15 @@
 //   node viewer_test.mjs KILN_WORLD_BINARY SCREENSHOT.png
 //
 // Fails naming what is missing when no Chromium or no playwright-core is installed.
-// The browser is Debian's chromium (or $KILN_CHROMIUM); only localhost is used.
+// The browser is Debian's chromium (on PATH or $KILN_CHROMIUM); only 127.0.0.1 is used.
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
-import { accessSync, constants } from "node:fs";
-import path from "node:path";
+
+import { launchBrowser, localContext, startServer } from "./browser.mjs";
 
 const [tool, screenshot] = process.argv.slice(2);
 if (!tool || !screenshot) {
   console.error("usage: node viewer_test.mjs KILN_WORLD_BINARY SCREENSHOT.png");
   process.exit(2);
-}
-
-function findChromium() {
-  const candidates = process.env.KILN_CHROMIUM ? [process.env.KILN_CHROMIUM]
-    : (process.env.PATH || "").split(":").flatMap((d) => ["chromium", "chromium-browser"].map((n) => path.join(d, n)));
-  for (const c of candidates) {
-    try {
-      accessSync(c, constants.X_OK);
-      return c;
-    } catch {}
-  }
-  return null;
-}
-
-const chromiumPath = findChromium();
-if (!chromiumPath) {
-  console.error(process.env.KILN_CHROMIUM ? `missing: KILN_CHROMIUM=${process.env.KILN_CHROMIUM} is not an executable`
-    : "missing: chromium, neither on PATH nor in KILN_CHROMIUM (Debian: chromium)");
-  process.exit(1);
-}
-let chromium;
-try {
-  ({ chromium } = await import("playwright-core"));
-} catch {
-  console.error("missing: playwright-core (run: npm ci --prefix tests/viewer)");
-  process.exit(1);
-}
-
-// The server on a free port; resolves with its address once it says it is ready.
-function startServer() {
-  const child = spawn(tool, ["serve", "--port", "0"], { stdio: ["ignore", "pipe", "inherit"] });
-  return new Promise((resolve, reject) => {
-    let out = "";
-    child.stdout.on("data", (chunk) => {
-      out += chunk;
-      const m = out.match(/viewer at (http:\/\/127\.0\.0\.1:\d+\/)/);
-      if (m) resolve({ child, base: m[1] });
-    });
-    child.on("exit", (code) => reject(new Error(`kiln-world serve exited with ${code}: ${out}`)));
-  });
 }
 
 const BIG = { seed: "7301", size: "8000", res: "4096", band_angle: "30", climate_angle: "120", stamps: "1" };
@@ -117,18 +76,11 @@ function pngSize(bytes) {
   return [bytes.readUInt32BE(16), bytes.readUInt32BE(20)];
 }
 
-const { child, base } = await startServer();
-const browser = await chromium.launch({
-  executablePath: chromiumPath,
-  headless: true,
-  args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    "--no-first-run"],
-});
+const { child, base } = await startServer(tool);
+const browser = await launchBrowser();
 let failed = false;
 try {
-  const context = await browser.newContext({ viewport: { width: 1400, height: 900 } });
-  // Nothing leaves this machine.
-  await context.route(/^(?!http:\/\/127\.0\.0\.1:)/, (route) => route.abort());
+  const context = await localContext(browser);
   // Every main-thread task over 50 ms, from the start of each page.
   await context.addInitScript(() => {
     window.longTasks = [];

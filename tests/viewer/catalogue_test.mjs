@@ -118,6 +118,15 @@ try {
   const unknown = await fetch(`${base}catalogue?min.lakes_deep=1`);
   assert.equal(unknown.status, 400);
   assert.match(await unknown.text(), /^min\.lakes_deep: no column 'lakes_deep' \(columns: seed, res, size/);
+  // A value is all of what follows the first '=', and a repeat is refused even when identical.
+  for (const [query, message] of [
+    ["min.seed=1%20OR%201=1", "min.seed: '1 OR 1=1' is not a decimal number such as -12.5"],
+    ["max.lakes=99=1", "max.lakes: '99=1' is not a decimal number such as -12.5"],
+    ["limit=5&limit=5", "limit: given more than once"],
+  ]) {
+    const answer = await fetch(`${base}catalogue?${query}`);
+    assert.equal(`${answer.status} ${(await answer.text()).trim()}`, `400 ${message}`, query);
+  }
   await page.fill("#catalogue-max-lakes", "3");
   await page.click("#catalogue-search");
   await page.waitForFunction(() => document.querySelector("#catalogue-error").textContent === "");

@@ -11,6 +11,7 @@
 
 #include "json_writer.h"
 #include "legends.h"
+#include "query_params.h"
 #include "world_params.h"
 
 namespace {
@@ -122,7 +123,7 @@ std::optional<double> parse_number(const std::string& text) {
 }
 
 // The search a query asks for, or the 400 message naming what is wrong.
-std::variant<Search, std::string> parse_search(const httplib::Params& params) {
+std::variant<Search, std::string> parse_search(const Query& params) {
     Search s;
     std::string why;
     for (const auto& [name, value] : params) {
@@ -242,7 +243,9 @@ std::optional<std::string> serve_catalogue(httplib::Server& server, const std::s
         answer(res, 200, columns_json(*worlds), "application/json");
     });
     server.Get("/catalogue", [path](const httplib::Request& req, httplib::Response& res) {
-        const auto search = parse_search(req.params);
+        // Our own reading of the query: httplib's keeps only the last '='-separated
+        // piece of a value ("min.lakes=9=1" would read as 1) and drops repeats.
+        const auto search = parse_search(query_of_target(req.target));
         if (const auto* bad = std::get_if<std::string>(&search)) return answer(res, 400, *bad + "\n", kText);
         std::string why;
         const Database db = open_read_only(path, why);

@@ -7,6 +7,7 @@ version that wrote it; a scan with another version refuses it, so rows of two
 versions never mix.
 """
 
+import numbers
 import sqlite3
 from urllib.parse import quote
 
@@ -61,8 +62,9 @@ def open_catalogue(path, library_version):
     Raises CatalogueError when the file is something else, or when it was
     written by another library version.
     """
-    connection = sqlite3.connect(path)
+    connection = None
     try:
+        connection = sqlite3.connect(path)
         tables = {name for (name,) in connection.execute("SELECT name FROM sqlite_master WHERE type = 'table'")}
         if not tables:
             _create(connection, library_version)
@@ -77,11 +79,19 @@ def open_catalogue(path, library_version):
                 f"{library_version}: scan into a new file"
             )
     except sqlite3.DatabaseError as error:
-        connection.close()
+        if connection is not None:
+            connection.close()
         raise CatalogueError(f"{_describe(path)} ({error})") from None
     except CatalogueError:
         connection.close()
         raise
+    try:
+        # Rows are stored only once a chunk is built: learn now that they cannot be.
+        with connection:
+            connection.execute("UPDATE catalogue SET value = value WHERE key = 'format'")
+    except sqlite3.DatabaseError as error:
+        connection.close()
+        raise CatalogueError(f"cannot add worlds to {path} ({error})") from None
     return connection
 
 
@@ -119,13 +129,22 @@ def _column(name, what):
     return name
 
 
+def _row_count(name, value):
+    """A limit or offset: a whole number that fits SQLite's 64 bits, and not
+    negative (SQLite would read a negative limit as none)."""
+    if isinstance(value, bool) or not isinstance(value, numbers.Integral) or not 0 <= value <= 2**63 - 1:
+        raise ValueError(f"{name}: {value!r} is not a whole number from 0 to {2**63 - 1}")
+    return int(value)
+
+
 def search(db, minimum=None, maximum=None, equal=None, sort=(), limit=None, offset=0):
     """Rows of the catalogue at db as dicts, keyed by column name.
 
     minimum, maximum, equal: {column: value}, each a condition column >= value,
     <= value or = value. sort: column names, "-name" for descending; the key
     columns break ties. Only names in COLUMNS are accepted (ValueError lists
-    them); every value is passed to SQLite as a bound parameter.
+    them); every value is passed to SQLite as a bound parameter. limit: rows
+    at most (None: all); offset: rows skipped; each 0 to 2**63 - 1.
     """
     conditions, values = [], []
     for operator, bounds, what in ((">=", minimum, "minimum"), ("<=", maximum, "maximum"), ("=", equal, "equal")):
@@ -143,7 +162,7 @@ def search(db, minimum=None, maximum=None, equal=None, sort=(), limit=None, offs
     if conditions:
         sql += " WHERE " + " AND ".join(conditions)
     sql += " ORDER BY " + ", ".join(order) + " LIMIT ? OFFSET ?"
-    values += [-1 if limit is None else int(limit), int(offset)]
+    values += [-1 if limit is None else _row_count("limit", limit), _row_count("offset", offset)]
     connection = _open_read_only(db)
     try:
         return [dict(zip(COLUMNS, row)) for row in connection.execute(sql, values)]
@@ -152,10 +171,13 @@ def search(db, minimum=None, maximum=None, equal=None, sort=(), limit=None, offs
 
 
 def _open_read_only(path):
+    connection = None
     try:
         connection = sqlite3.connect(f"file:{quote(str(path))}?mode=ro", uri=True)
         meta = dict(connection.execute("SELECT key, value FROM catalogue"))
     except sqlite3.DatabaseError as error:
+        if connection is not None:
+            connection.close()
         raise CatalogueError(f"{_describe(path)} ({error})") from None
     if meta.get("format") != FORMAT:
         connection.close()

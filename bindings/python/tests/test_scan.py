@@ -125,6 +125,9 @@ def test_search_filters_sorts_and_pages_with_bound_values(kiln, local_catalogue)
     for query in ({"minimum": {"land_share; DROP TABLE worlds": 0}}, {"sort": "-nope"}):
         with pytest.raises(ValueError, match="the columns are: seed, res, size, band_angle"):
             kiln.search(db, **query)
+    for name, value in (("limit", 2**64), ("limit", -1), ("offset", -5), ("offset", 2.5), ("limit", True)):
+        with pytest.raises(ValueError, match=f"^{name}: .* is not a whole number from 0 to 9223372036854775807$"):
+            kiln.search(db, **{name: value})
 
 
 def test_the_command_line_scans_and_searches(kiln, tool, tmp_path):
@@ -180,7 +183,15 @@ def test_bad_input_is_refused_before_any_work(kiln, tool, tmp_path):
         assert not db.exists(), name
 
 
-def test_a_file_that_is_no_catalogue_of_this_release_is_refused(kiln, tmp_path):
+def test_a_file_that_is_no_catalogue_of_this_release_is_refused(kiln, tmp_path, local_catalogue):
+    folder = tmp_path / "folder.sqlite"
+    folder.mkdir()
+    # A catalogue SQLite reads but will not write (a write version of 3 in its
+    # header), as an unwritable file is for anyone but root.
+    read_only = tmp_path / "read_only.sqlite"
+    header = bytearray(local_catalogue[0].read_bytes())
+    header[18] = 3
+    read_only.write_bytes(header)
     text = tmp_path / "notes.txt"
     text.write_text("not a database\n" * 100)
     other = tmp_path / "other.sqlite"
@@ -192,12 +203,14 @@ def test_a_file_that_is_no_catalogue_of_this_release_is_refused(kiln, tmp_path):
         (text, "is not a seed catalogue (file is not a database)"),
         (other, "is not a seed catalogue (it has tables people)"),
         (older, "holds worlds of libKilnNative 0.0.1, this scan builds them with"),
+        (read_only, "cannot add worlds to"),
+        (folder, "is not a seed catalogue (unable to open database file)"),
     ]
     for db, message in cases:
-        before = db.read_bytes()
+        before = db.read_bytes() if db.is_file() else None
         with pytest.raises(kiln.CatalogueError, match=message.replace("(", r"\(").replace(")", r"\)")):
-            kiln.scan("0:2", db, workers=1, **PARAMS)
-        assert db.read_bytes() == before, db.name
+            kiln.scan("0:12", db, workers=1, **PARAMS)
+        assert (db.read_bytes() if db.is_file() else None) == before, db.name
 
 
 @pytest.mark.parametrize("stop, exit_code", [(signal.SIGINT, 130), (signal.SIGKILL, -signal.SIGKILL)])

@@ -131,6 +131,23 @@ try {
   await page.click("#catalogue-search");
   await page.waitForFunction(() => document.querySelector("#catalogue-error").textContent === "");
 
+  // While a scan commits a chunk it holds the file locked: a search waits for it.
+  const writer = spawn(python, ["-c", `import sqlite3, sys, time
+c = sqlite3.connect(sys.argv[1], isolation_level=None)
+c.execute("BEGIN EXCLUSIVE")
+print("locked", flush=True)
+time.sleep(1)
+c.execute("ROLLBACK")`, db], { stdio: ["ignore", "pipe", "inherit"] });
+  await new Promise((resolve, reject) => {
+    writer.stdout.on("data", (chunk) => String(chunk).includes("locked") && resolve());
+    writer.on("exit", (code) => reject(new Error(`the locking writer exited with ${code}`)));
+  });
+  for (const route of ["catalogue?limit=1", "catalogue/columns"]) {
+    const answer = await fetch(`${base}${route}`);
+    assert.equal(answer.status, 200, `${route} while the file is locked: ${await answer.text()}`);
+  }
+  await new Promise((resolve) => writer.exitCode !== null ? resolve() : writer.on("exit", resolve));
+
   // A click on a row opens that world on the map.
   const chosen = wanted[1];
   await page.click(`#catalogue-rows tbody tr[data-seed="${chosen.seed}"]`);

@@ -19,6 +19,9 @@ namespace {
 // The file's mark, written by the Python package's catalogue module.
 constexpr const char* kFormat = "kiln seed catalogue 1";
 constexpr int kDefaultLimit = 50, kMaxLimit = 500;
+// A scan holds the file locked while it commits a chunk: a reader waits
+// that moment out rather than failing (Python's sqlite3 waits as long).
+constexpr int kBusyMilliseconds = 5000;
 
 enum class ColumnType { integer, real, text };
 
@@ -66,6 +69,7 @@ Database open_read_only(const std::string& path, std::string& why) {
     const int status = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     Database owned(db, &sqlite3_close);
     if (status != SQLITE_OK) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(status);
+    else sqlite3_busy_timeout(db, kBusyMilliseconds);
     return owned;
 }
 

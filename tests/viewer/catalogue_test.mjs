@@ -54,6 +54,12 @@ writeFileSync(notes, "not a database\n".repeat(100));
 const refused = spawnSync(tool, ["serve", "--port", "0", "--catalogue", notes], { encoding: "utf8", timeout: 30000 });
 if (refused.status !== 1 || !refused.stderr.includes(`${notes} is not a seed catalogue (file is not a database)`))
   fail(`serve --catalogue on a text file: exit ${refused.status}, ${refused.stderr}`);
+// So is a FIFO, which SQLite would wait on for ever for a writer.
+const pipe = path.join(folder, "pipe.sqlite");
+if (spawnSync("mkfifo", [pipe]).status !== 0) fail("mkfifo failed");
+const piped = spawnSync(tool, ["serve", "--port", "0", "--catalogue", pipe], { encoding: "utf8", timeout: 30000 });
+if (piped.status !== 1 || !piped.stderr.includes(`${pipe} is not a seed catalogue (not a regular file)`))
+  fail(`serve --catalogue on a FIFO: exit ${piped.status}, ${piped.stderr}`);
 
 function startServer() {
   const child = spawn(tool, ["serve", "--port", "0", "--catalogue", db], { stdio: ["ignore", "pipe", "inherit"] });

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "legends.h"
 #include "query_params.h"
 #include "world_params.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -65,6 +68,14 @@ using Database = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
 Database open_read_only(const std::string& path, std::string& why) {
+    // Only a file: opening a FIFO waits for a writer, for ever, holding the
+    // request's thread (and the server's stop). A missing file SQLite names.
+    std::error_code error;
+    const fs::file_status status_of_path = fs::status(path, error);
+    if (fs::exists(status_of_path) && !fs::is_regular_file(status_of_path)) {
+        why = "not a regular file";
+        return Database(nullptr, &sqlite3_close);
+    }
     sqlite3* db = nullptr;
     const int status = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     Database owned(db, &sqlite3_close);

@@ -8,6 +8,7 @@ versions never mix.
 """
 
 import numbers
+import os
 import sqlite3
 from urllib.parse import quote
 
@@ -56,12 +57,20 @@ def _describe(path):
     return f"{path} is not a seed catalogue"
 
 
+def _refuse_unless_file(path):
+    """Anything at path but a regular file is refused: SQLite would wait for
+    ever on a FIFO for a writer."""
+    if os.path.exists(path) and not os.path.isfile(path):
+        raise CatalogueError(f"{_describe(path)} (not a regular file)")
+
+
 def open_catalogue(path, library_version):
     """Opens (creating when new) the catalogue at path for a scan by library_version.
 
     Raises CatalogueError when the file is something else, or when it was
     written by another library version.
     """
+    _refuse_unless_file(path)
     connection = None
     try:
         connection = sqlite3.connect(path)
@@ -171,6 +180,7 @@ def search(db, minimum=None, maximum=None, equal=None, sort=(), limit=None, offs
 
 
 def _open_read_only(path):
+    _refuse_unless_file(path)
     connection = None
     try:
         connection = sqlite3.connect(f"file:{quote(str(path))}?mode=ro", uri=True)

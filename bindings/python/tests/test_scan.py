@@ -186,6 +186,8 @@ def test_bad_input_is_refused_before_any_work(kiln, tool, tmp_path):
 def test_a_file_that_is_no_catalogue_of_this_release_is_refused(kiln, tmp_path, local_catalogue):
     folder = tmp_path / "folder.sqlite"
     folder.mkdir()
+    fifo = tmp_path / "fifo.sqlite"  # which SQLite would wait on for ever
+    os.mkfifo(fifo)
     # A catalogue SQLite reads but will not write (a write version of 3 in its
     # header), as an unwritable file is for anyone but root.
     read_only = tmp_path / "read_only.sqlite"
@@ -204,13 +206,17 @@ def test_a_file_that_is_no_catalogue_of_this_release_is_refused(kiln, tmp_path, 
         (other, "is not a seed catalogue (it has tables people)"),
         (older, "holds worlds of libKilnNative 0.0.1, this scan builds them with"),
         (read_only, "cannot add worlds to"),
-        (folder, "is not a seed catalogue (unable to open database file)"),
+        (folder, "is not a seed catalogue (not a regular file)"),
+        (fifo, "is not a seed catalogue (not a regular file)"),
     ]
     for db, message in cases:
         before = db.read_bytes() if db.is_file() else None
         with pytest.raises(kiln.CatalogueError, match=message.replace("(", r"\(").replace(")", r"\)")):
             kiln.scan("0:12", db, workers=1, **PARAMS)
         assert (db.read_bytes() if db.is_file() else None) == before, db.name
+    for db in (folder, fifo):
+        with pytest.raises(kiln.CatalogueError, match=r"is not a seed catalogue \(not a regular file\)"):
+            kiln.search(db)
 
 
 @pytest.mark.parametrize("stop, exit_code", [(signal.SIGINT, 130), (signal.SIGKILL, -signal.SIGKILL)])

@@ -7,6 +7,7 @@ version that wrote it; a scan with another version refuses it, so rows of two
 versions never mix.
 """
 
+import math
 import numbers
 import os
 import sqlite3
@@ -26,8 +27,11 @@ FIGURE_COLUMNS = ("land_share", "lakes", "lake_area_m2", "lowest_m", "highest_m"
 COLUMNS = KEY_COLUMNS + ("library_version",) + FIGURE_COLUMNS + HASH_COLUMNS
 """Every column of table worlds, in order: the only names search accepts."""
 
-_TYPES = {"seed": "INTEGER", "res": "INTEGER", "lakes": "INTEGER", "library_version": "TEXT"}
-_TYPES.update({c: "TEXT" for c in HASH_COLUMNS})
+TEXT_COLUMNS = ("library_version",) + HASH_COLUMNS
+"""The columns that hold text; every other holds numbers."""
+
+_TYPES = {"seed": "INTEGER", "res": "INTEGER", "lakes": "INTEGER"}
+_TYPES.update({c: "TEXT" for c in TEXT_COLUMNS})
 
 
 class CatalogueError(ValueError):
@@ -138,6 +142,19 @@ def _column(name, what):
     return name
 
 
+def _bound_value(name, value, what):
+    """value, when it can match the column: SQLite orders every number before
+    every text, so "0,5" as a land_share maximum would keep every row, and a
+    NaN (bound as NULL) would keep none."""
+    if name in TEXT_COLUMNS:
+        if isinstance(value, str):
+            return value
+        raise ValueError(f"{what} {name}: {value!r} is not text")
+    if isinstance(value, numbers.Real) and not isinstance(value, bool) and not math.isnan(value):
+        return value
+    raise ValueError(f"{what} {name}: {value!r} is not a number")
+
+
 def _row_count(name, value):
     """A limit or offset: a whole number that fits SQLite's 64 bits, and not
     negative (SQLite would read a negative limit as none)."""
@@ -152,14 +169,15 @@ def search(db, minimum=None, maximum=None, equal=None, sort=(), limit=None, offs
     minimum, maximum, equal: {column: value}, each a condition column >= value,
     <= value or = value. sort: column names, "-name" for descending; the key
     columns break ties. Only names in COLUMNS are accepted (ValueError lists
-    them); every value is passed to SQLite as a bound parameter. limit: rows
+    them); every value is passed to SQLite as a bound parameter, and must be
+    a number (not NaN) for a number column, a str for a text one. limit: rows
     at most (None: all); offset: rows skipped; each 0 to 2**63 - 1.
     """
     conditions, values = [], []
     for operator, bounds, what in ((">=", minimum, "minimum"), ("<=", maximum, "maximum"), ("=", equal, "equal")):
         for name, value in (bounds or {}).items():
             conditions.append(f"{_column(name, what)} {operator} ?")
-            values.append(value)
+            values.append(_bound_value(name, value, what))
     if isinstance(sort, str):
         sort = [sort]
     order = []

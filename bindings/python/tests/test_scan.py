@@ -116,7 +116,7 @@ def test_search_filters_sorts_and_pages_with_bound_values(kiln, local_catalogue)
         ("minimum", {"minimum": {"land_share": median}}, [r for r in everything if r["land_share"] >= median]),
         ("maximum and sort", {"maximum": {"seed": 3}, "sort": "-seed"}, everything[3::-1]),
         ("descending, paged", {"sort": ["-land_share"], "limit": 3, "offset": 2}, by_land[2:5]),
-        ("text never becomes SQL", {"equal": {"seed": "1 OR 1=1"}}, []),
+        ("text never becomes SQL", {"equal": {"library_version": "1' OR '1'='1"}}, []),
     ]
     for name, query, expected in cases:
         assert kiln.search(db, **query) == expected, name
@@ -124,6 +124,15 @@ def test_search_filters_sorts_and_pages_with_bound_values(kiln, local_catalogue)
 
     for query in ({"minimum": {"land_share; DROP TABLE worlds": 0}}, {"sort": "-nope"}):
         with pytest.raises(ValueError, match="the columns are: seed, res, size, band_angle"):
+            kiln.search(db, **query)
+    # A value that cannot match its column: every number sorts before any text.
+    for query, message in (
+        ({"maximum": {"land_share": "0,5"}}, "maximum land_share: '0,5' is not a number"),
+        ({"minimum": {"seed": float("nan")}}, "minimum seed: nan is not a number"),
+        ({"equal": {"seed": "1 OR 1=1"}}, "equal seed: '1 OR 1=1' is not a number"),
+        ({"equal": {"height_sha256": 0}}, "equal height_sha256: 0 is not text"),
+    ):
+        with pytest.raises(ValueError, match=f"^{re.escape(message)}$"):
             kiln.search(db, **query)
     for name, value in (("limit", 2**64), ("limit", -1), ("offset", -5), ("offset", 2.5), ("limit", True)):
         with pytest.raises(ValueError, match=f"^{name}: .* is not a whole number from 0 to 9223372036854775807$"):
@@ -140,6 +149,10 @@ def test_the_command_line_scans_and_searches(kiln, tool, tmp_path):
 
     found = run([sys.executable, "-m", "kiln", "search", "--db", db, "--sort", "-seed", "--limit", "2", "--json"], env=env)
     assert [json.loads(line)["seed"] for line in found.stdout.splitlines()] == [22, 21]
+    # A decimal comma is text, which as a bound would keep every row.
+    refused = subprocess.run([sys.executable, "-m", "kiln", "search", "--db", db, "--max", "land_share=0,5"],
+                             env=env, capture_output=True, text=True)  # fmt: skip
+    assert (refused.returncode, refused.stderr) == (2, "python3 -m kiln search: maximum land_share: '0,5' is not a number\n")
 
     # On a terminal: one bar with the seeds done, the rate and the time left.
     terminal, side = pty.openpty()

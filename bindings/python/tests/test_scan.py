@@ -169,6 +169,18 @@ def test_the_command_line_scans_and_searches(kiln, tool, tmp_path):
     assert re.search(r"\r100% 2/2 \[[0-9:]+<[0-9:]+, +[0-9.]+(s/)? seeds(/s)?\]", text), text
 
 
+def test_angles_below_1e_4_reach_the_tool_in_decimal_notation(kiln, tmp_path):
+    # str() gives "1e-07", which kiln-world refuses: both the check and the chunks must spell it out.
+    db = tmp_path / "c.sqlite"
+    params = {**PARAMS, "band_angle": 1e-7, "climate_angle": -2.5e-5}
+    result = kiln.scan("0:2", db, workers=1, progress=lambda *_: None, **params)
+    assert (result.built, result.interrupted) == (2, False)
+    rows = kiln.search(db)
+    assert [(r["seed"], r["band_angle"], r["climate_angle"]) for r in rows] == [
+        (seed, 1e-7, -2.5e-5) for seed in (0, 1)
+    ]
+
+
 def kiln_world_message(tool, *args):
     """What kiln-world says when it refuses args (without the --help hint)."""
     result = subprocess.run([str(tool), *args], capture_output=True, text=True)

@@ -163,6 +163,11 @@ c.execute("ROLLBACK")`, db], { stdio: ["ignore", "pipe", "inherit"] });
   assert.equal(shown.parameters.seed, chosen.seed);
   assert.equal(shown.parameters.res, WORLD.res);
   assert.equal(shown.statistics.land_share, chosen.land_share, "the map shows the row's world");
+  // A row's angle may come as 1e-7 in the JSON; the server takes no exponent.
+  await page.evaluate((w) => window.kilnOpenWorld({ ...w, seed: 3, band_angle: 1e-7 }), WORLD);
+  assert.equal(await page.evaluate(() => document.querySelector("#status").dataset.state), "ready",
+    await page.textContent("#status"));
+  assert.equal(await page.evaluate(() => window.kilnViewer.state.params.band_angle), "0.0000001");
   assert.deepEqual(pageErrors, [], "no errors in the page");
   console.log("catalogue test passed");
 } catch (e) {

@@ -133,6 +133,8 @@ def scan(
         raise ValueError("give workers (a local cluster) or scheduler (an existing one), not both")
     if workers is not None and workers < 1:
         raise ValueError(f"workers: {workers}; a local cluster needs at least 1")
+    if cpus_per_world is not None and cpus_per_world < 1:
+        raise ValueError(f"cpus_per_world: {cpus_per_world}; a build needs at least 1")
     tool = _tool.find_tool()
     first, end = parse_seeds(seeds)
     checked = _tool.check_scan(_tool.scan_arguments(tool, first, end, res, size, band_angle, climate_angle))

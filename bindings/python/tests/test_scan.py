@@ -206,6 +206,15 @@ def test_bad_input_is_refused_before_any_work(kiln, tool, tmp_path):
             kiln.scan(db=db, workers=1, **arguments)
         assert message in str(refused.value), name
         assert not db.exists(), name
+    for change, message in (
+        ({"chunk": 0}, "chunk: 0 seeds; a chunk holds at least 1"),
+        ({"workers": 0}, "workers: 0; a local cluster needs at least 1"),
+        ({"cpus_per_world": 0}, "cpus_per_world: 0; a build needs at least 1"),
+        ({"scheduler": "tcp://127.0.0.1:1"}, "give workers (a local cluster) or scheduler (an existing one), not both"),
+    ):
+        with pytest.raises(ValueError, match=f"^{re.escape(message)}$"):
+            kiln.scan("0:2", db, **{"workers": 1, **PARAMS, **change})
+        assert not db.exists(), change
 
 
 def test_a_file_that_is_no_catalogue_of_this_release_is_refused(kiln, tmp_path, local_catalogue):

@@ -9,7 +9,7 @@
 // A missing chromium, playwright-core or Dask fails the test, naming it.
 import assert from "node:assert/strict";
 import { spawn, spawnSync } from "node:child_process";
-import { accessSync, constants, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { accessSync, constants, copyFileSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
@@ -61,8 +61,8 @@ const piped = spawnSync(tool, ["serve", "--port", "0", "--catalogue", pipe], { e
 if (piped.status !== 1 || !piped.stderr.includes(`${pipe} is not a seed catalogue (not a regular file)`))
   fail(`serve --catalogue on a FIFO: exit ${piped.status}, ${piped.stderr}`);
 
-function startServer() {
-  const child = spawn(tool, ["serve", "--port", "0", "--catalogue", db], { stdio: ["ignore", "pipe", "inherit"] });
+function startServer(catalogue = db) {
+  const child = spawn(tool, ["serve", "--port", "0", "--catalogue", catalogue], { stdio: ["ignore", "pipe", "inherit"] });
   return new Promise((resolve, reject) => {
     let out = "";
     child.stdout.on("data", (chunk) => {
@@ -72,6 +72,34 @@ function startServer() {
     });
     child.on("exit", (code) => reject(new Error(`kiln-world serve exited with ${code}: ${out}`)));
   });
+}
+
+async function stopServer(server) {
+  server.kill("SIGTERM");
+  await new Promise((resolve) => server.on("exit", resolve));
+}
+
+// A catalogue's text is bytes: what is not UTF-8 comes back as U+FFFD, and a
+// NUL as \u0000, so the answer stays JSON.
+const odd = path.join(folder, "odd.sqlite");
+copyFileSync(db, odd);
+const edit = spawnSync(python, ["-c", `import sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+c.execute("UPDATE worlds SET library_version = CAST(X'41FF00C3A9E2' AS TEXT) WHERE seed = 0")
+c.commit()`, odd], { encoding: "utf8" });
+if (edit.status !== 0) fail(`editing the odd catalogue failed: ${edit.stderr}`);
+{
+  const server = await startServer(odd);
+  let problem = null;
+  try {
+    const bytes = await (await fetch(`${server.base}catalogue?max.seed=0`)).arrayBuffer();
+    const { rows } = JSON.parse(new TextDecoder("utf-8", { fatal: true }).decode(bytes));
+    assert.equal(rows[0].library_version, "A\uFFFD\u0000\u00E9\uFFFD");
+  } catch (e) {
+    problem = e;
+  }
+  await stopServer(server.child);
+  if (problem) fail(`the odd catalogue's answer: ${problem}`);
 }
 
 const { child, base } = await startServer();
@@ -175,8 +203,7 @@ c.execute("ROLLBACK")`, db], { stdio: ["ignore", "pipe", "inherit"] });
   console.error(e);
 } finally {
   await browser.close();
-  child.kill("SIGTERM");
-  await new Promise((resolve) => child.on("exit", resolve));
+  await stopServer(child);
   rmSync(folder, { recursive: true, force: true });
 }
 process.exit(failed ? 1 : 0);

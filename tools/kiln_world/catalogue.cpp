@@ -182,7 +182,13 @@ void cell(JsonWriter& j, sqlite3_stmt* statement, int k) {
         case SQLITE_INTEGER: j.value(static_cast<int64_t>(sqlite3_column_int64(statement, k))); break;
         case SQLITE_FLOAT: j.value(sqlite3_column_double(statement, k)); break;
         case SQLITE_NULL: j.value(std::nan("")); break;  // null
-        default: j.value(reinterpret_cast<const char*>(sqlite3_column_text(statement, k)));
+        default: {
+            // Text or a blob, as bytes: all of them (a NUL included), null only out of memory.
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, k));
+            const int bytes = sqlite3_column_bytes(statement, k);
+            if (text) j.value(std::string_view(text, static_cast<size_t>(bytes)));
+            else j.value(std::nan(""));
+        }
     }
 }
 

@@ -284,6 +284,18 @@ def test_a_stopped_client_leaves_a_valid_catalogue_that_a_second_run_completes(k
     assert stored_rows(kiln, db) == one_process_rows(kiln, tool, 0, 400, params)
 
 
+def test_a_scan_of_every_seed_starts_at_once_and_stops_with_its_first_chunk_kept(kiln, tmp_path):
+    # Chunks are planned as they are handed out: all 2**32 seeds planned up
+    # front took minutes and gigabytes before the first world.
+    def stop(done, total, rate):
+        raise KeyboardInterrupt
+
+    db = tmp_path / "c.sqlite"
+    result = kiln.scan("0:4294967296", db, workers=1, chunk=1, progress=stop, **{**PARAMS, "res": 16})
+    assert (result.seeds, result.built, result.interrupted) == (2**32, 1, True)
+    assert _count(db) == 1
+
+
 def _count(db):
     try:
         with sqlite3.connect(f"file:{db}?mode=ro", uri=True) as c:

@@ -201,7 +201,8 @@ def _open_read_only(path):
     _refuse_unless_file(path)
     connection = None
     try:
-        connection = sqlite3.connect(f"file:{quote(str(path))}?mode=ro", uri=True)
+        # An empty authority: a path of its own that starts "//" is no host name.
+        connection = sqlite3.connect(f"file://{quote(os.path.abspath(path))}?mode=ro", uri=True)
         meta = dict(connection.execute("SELECT key, value FROM catalogue"))
     except sqlite3.DatabaseError as error:
         if connection is not None:

@@ -121,6 +121,7 @@ def test_search_filters_sorts_and_pages_with_bound_values(kiln, local_catalogue)
     for name, query, expected in cases:
         assert kiln.search(db, **query) == expected, name
     assert len(kiln.search(db)) == 10  # the table survived every value
+    assert kiln.search(f"/{db}") == everything  # "//tmp/..." names the same file, not a host "tmp"
 
     for query in ({"minimum": {"land_share; DROP TABLE worlds": 0}}, {"sort": "-nope"}):
         with pytest.raises(ValueError, match="the columns are: seed, res, size, band_angle"):

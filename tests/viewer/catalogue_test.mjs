@@ -8,8 +8,8 @@
 // The browser is Debian's chromium (on PATH or $KILN_CHROMIUM); only 127.0.0.1 is used.
 // A missing chromium, playwright-core or Dask fails the test, naming it.
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { spawn, spawnSync } from "node:child_process";
+import { copyFileSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
@@ -40,6 +40,40 @@ writeFileSync(notes, "not a database\n".repeat(100));
 const refused = spawnSync(tool, ["serve", "--port", "0", "--catalogue", notes], { encoding: "utf8", timeout: 30000 });
 if (refused.status !== 1 || !refused.stderr.includes(`${notes} is not a seed catalogue (file is not a database)`))
   fail(`serve --catalogue on a text file: exit ${refused.status}, ${refused.stderr}`);
+// So is a FIFO, which SQLite would wait on for ever for a writer.
+const pipe = path.join(folder, "pipe.sqlite");
+if (spawnSync("mkfifo", [pipe]).status !== 0) fail("mkfifo failed");
+const piped = spawnSync(tool, ["serve", "--port", "0", "--catalogue", pipe], { encoding: "utf8", timeout: 30000 });
+if (piped.status !== 1 || !piped.stderr.includes(`${pipe} is not a seed catalogue (not a regular file)`))
+  fail(`serve --catalogue on a FIFO: exit ${piped.status}, ${piped.stderr}`);
+
+async function stopServer(server) {
+  server.kill("SIGTERM");
+  await new Promise((resolve) => server.on("exit", resolve));
+}
+
+// A catalogue's text is bytes: what is not UTF-8 comes back as U+FFFD, and a
+// NUL as \u0000, so the answer stays JSON.
+const odd = path.join(folder, "odd.sqlite");
+copyFileSync(db, odd);
+const edit = spawnSync(python, ["-c", `import sqlite3, sys
+c = sqlite3.connect(sys.argv[1])
+c.execute("UPDATE worlds SET library_version = CAST(X'41FF00C3A9E2' AS TEXT) WHERE seed = 0")
+c.commit()`, odd], { encoding: "utf8" });
+if (edit.status !== 0) fail(`editing the odd catalogue failed: ${edit.stderr}`);
+{
+  const server = await startServer(tool, ["--catalogue", odd]);
+  let problem = null;
+  try {
+    const bytes = await (await fetch(`${server.base}catalogue?max.seed=0`)).arrayBuffer();
+    const { rows } = JSON.parse(new TextDecoder("utf-8", { fatal: true }).decode(bytes));
+    assert.equal(rows[0].library_version, "A\uFFFD\u0000\u00E9\uFFFD");
+  } catch (e) {
+    problem = e;
+  }
+  await stopServer(server.child);
+  if (problem) fail(`the odd catalogue's answer: ${problem}`);
+}
 
 const { child, base } = await startServer(tool, ["--catalogue", db]);
 const browser = await launchBrowser();
@@ -85,9 +119,35 @@ try {
   const unknown = await fetch(`${base}catalogue?min.lakes_deep=1`);
   assert.equal(unknown.status, 400);
   assert.match(await unknown.text(), /^min\.lakes_deep: no column 'lakes_deep' \(columns: seed, res, size/);
+  // A value is all of what follows the first '=', and a repeat is refused even when identical.
+  for (const [query, message] of [
+    ["min.seed=1%20OR%201=1", "min.seed: '1 OR 1=1' is not a decimal number such as -12.5"],
+    ["max.lakes=99=1", "max.lakes: '99=1' is not a decimal number such as -12.5"],
+    ["limit=5&limit=5", "limit: given more than once"],
+  ]) {
+    const answer = await fetch(`${base}catalogue?${query}`);
+    assert.equal(`${answer.status} ${(await answer.text()).trim()}`, `400 ${message}`, query);
+  }
   await page.fill("#catalogue-max-lakes", "3");
   await page.click("#catalogue-search");
   await page.waitForFunction(() => document.querySelector("#catalogue-error").textContent === "");
+
+  // While a scan commits a chunk it holds the file locked: a search waits for it.
+  const writer = spawn(python, ["-c", `import sqlite3, sys, time
+c = sqlite3.connect(sys.argv[1], isolation_level=None)
+c.execute("BEGIN EXCLUSIVE")
+print("locked", flush=True)
+time.sleep(1)
+c.execute("ROLLBACK")`, db], { stdio: ["ignore", "pipe", "inherit"] });
+  await new Promise((resolve, reject) => {
+    writer.stdout.on("data", (chunk) => String(chunk).includes("locked") && resolve());
+    writer.on("exit", (code) => reject(new Error(`the locking writer exited with ${code}`)));
+  });
+  for (const route of ["catalogue?limit=1", "catalogue/columns"]) {
+    const answer = await fetch(`${base}${route}`);
+    assert.equal(answer.status, 200, `${route} while the file is locked: ${await answer.text()}`);
+  }
+  await new Promise((resolve) => writer.exitCode !== null ? resolve() : writer.on("exit", resolve));
 
   // A click on a row opens that world on the map.
   const chosen = wanted[1];
@@ -98,6 +158,11 @@ try {
   assert.equal(shown.parameters.seed, chosen.seed);
   assert.equal(shown.parameters.res, WORLD.res);
   assert.equal(shown.statistics.land_share, chosen.land_share, "the map shows the row's world");
+  // A row's angle may come as 1e-7 in the JSON; the server takes no exponent.
+  await page.evaluate((w) => window.kilnOpenWorld({ ...w, seed: 3, band_angle: 1e-7 }), WORLD);
+  assert.equal(await page.evaluate(() => document.querySelector("#status").dataset.state), "ready",
+    await page.textContent("#status"));
+  assert.equal(await page.evaluate(() => window.kilnViewer.state.params.band_angle), "0.0000001");
   assert.deepEqual(pageErrors, [], "no errors in the page");
   console.log("catalogue test passed");
 } catch (e) {
@@ -105,8 +170,7 @@ try {
   console.error(e);
 } finally {
   await browser.close();
-  child.kill("SIGTERM");
-  await new Promise((resolve) => child.on("exit", resolve));
+  await stopServer(child);
   rmSync(folder, { recursive: true, force: true });
 }
 process.exit(failed ? 1 : 0);

@@ -5,19 +5,26 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <variant>
 #include <vector>
 
 #include "json_writer.h"
 #include "legends.h"
+#include "query_params.h"
 #include "world_params.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
 // The file's mark, written by the Python package's catalogue module.
 constexpr const char* kFormat = "kiln seed catalogue 1";
 constexpr int kDefaultLimit = 50, kMaxLimit = 500;
+// A scan holds the file locked while it commits a chunk: a reader waits
+// that moment out rather than failing (Python's sqlite3 waits as long).
+constexpr int kBusyMilliseconds = 5000;
 
 enum class ColumnType { integer, real, text };
 
@@ -61,10 +68,19 @@ using Database = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
 Database open_read_only(const std::string& path, std::string& why) {
+    // Only a file: opening a FIFO waits for a writer, for ever, holding the
+    // request's thread (and the server's stop). A missing file SQLite names.
+    std::error_code error;
+    const fs::file_status status_of_path = fs::status(path, error);
+    if (fs::exists(status_of_path) && !fs::is_regular_file(status_of_path)) {
+        why = "not a regular file";
+        return Database(nullptr, &sqlite3_close);
+    }
     sqlite3* db = nullptr;
     const int status = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     Database owned(db, &sqlite3_close);
     if (status != SQLITE_OK) why = db ? sqlite3_errmsg(db) : sqlite3_errstr(status);
+    else sqlite3_busy_timeout(db, kBusyMilliseconds);
     return owned;
 }
 
@@ -122,7 +138,7 @@ std::optional<double> parse_number(const std::string& text) {
 }
 
 // The search a query asks for, or the 400 message naming what is wrong.
-std::variant<Search, std::string> parse_search(const httplib::Params& params) {
+std::variant<Search, std::string> parse_search(const Query& params) {
     Search s;
     std::string why;
     for (const auto& [name, value] : params) {
@@ -166,7 +182,13 @@ void cell(JsonWriter& j, sqlite3_stmt* statement, int k) {
         case SQLITE_INTEGER: j.value(static_cast<int64_t>(sqlite3_column_int64(statement, k))); break;
         case SQLITE_FLOAT: j.value(sqlite3_column_double(statement, k)); break;
         case SQLITE_NULL: j.value(std::nan("")); break;  // null
-        default: j.value(reinterpret_cast<const char*>(sqlite3_column_text(statement, k)));
+        default: {
+            // Text or a blob, as bytes: all of them (a NUL included), null only out of memory.
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, k));
+            const int bytes = sqlite3_column_bytes(statement, k);
+            if (text) j.value(std::string_view(text, static_cast<size_t>(bytes)));
+            else j.value(std::nan(""));
+        }
     }
 }
 
@@ -242,7 +264,9 @@ std::optional<std::string> serve_catalogue(httplib::Server& server, const std::s
         answer(res, 200, columns_json(*worlds), "application/json");
     });
     server.Get("/catalogue", [path](const httplib::Request& req, httplib::Response& res) {
-        const auto search = parse_search(req.params);
+        // Our own reading of the query: httplib's keeps only the last '='-separated
+        // piece of a value ("min.lakes=9=1" would read as 1) and drops repeats.
+        const auto search = parse_search(query_of_target(req.target));
         if (const auto* bad = std::get_if<std::string>(&search)) return answer(res, 400, *bad + "\n", kText);
         std::string why;
         const Database db = open_read_only(path, why);

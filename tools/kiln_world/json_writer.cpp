@@ -63,10 +63,53 @@ JsonWriter& JsonWriter::key(std::string_view name) {
     return *this;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence that starts `s`, or 0.
+size_t utf8_length(std::string_view s) {
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    size_t n = 0;
+    unsigned char low = 0x80, high = 0xBF;  // of the second byte: no overlong form, surrogate or past U+10FFFF
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    }
+    if (n == 0 || s.size() < n || byte(1) < low || byte(1) > high) return 0;
+    for (size_t k = 2; k < n; ++k)
+        if (byte(k) < 0x80 || byte(k) > 0xBF) return 0;
+    return n;
+}
+
+}  // namespace
+
 JsonWriter& JsonWriter::value(std::string_view text) {
     separate();
     out_ += '"';
-    for (const char c : text) {
+    // JSON is UTF-8: a byte that starts no well-formed sequence (text from a
+    // file, such as a catalogue's) is written as U+FFFD.
+    for (size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            const size_t n = utf8_length(text.substr(at));
+            if (n == 0) {
+                out_ += "\xEF\xBF\xBD";
+                ++at;
+            } else {
+                out_.append(text.substr(at, n));
+                at += n;
+            }
+            continue;
+        }
+        ++at;
         if (c == '"' || c == '\\') {
             out_ += '\\';
             out_ += c;

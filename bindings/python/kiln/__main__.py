@@ -12,6 +12,8 @@ def _bound(text):
     name, equals, value = text.partition("=")
     if not equals or not name:
         raise argparse.ArgumentTypeError(f"'{text}' is not COLUMN=VALUE")
+    if name in catalogue.TEXT_COLUMNS:
+        return name, value
     try:
         number = float(value)
     except ValueError:

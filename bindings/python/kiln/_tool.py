@@ -1,6 +1,9 @@
 """Finding and running the world tool, kiln-world, which the seed scan runs."""
 
+import decimal
 import json
+import math
+import numbers
 import os
 import shutil
 import subprocess
@@ -47,12 +50,20 @@ def find_tool():
     raise ToolNotFoundError(f"cannot find {TOOL_NAME}; tried:\n{lines}\nSet {ENV_VAR} to its path.")
 
 
+def _option_text(value):
+    """value as kiln-world reads it: a float in decimal notation, which str()
+    leaves for an exponent below 1e-4 ("1e-07"), anything else as str()."""
+    if isinstance(value, numbers.Real) and not isinstance(value, numbers.Integral) and math.isfinite(value):
+        return format(decimal.Decimal(repr(float(value))), "f")
+    return str(value)
+
+
 def scan_arguments(tool, first, end, res=None, size=None, band_angle=None, climate_angle=None):
     """The command line of `kiln-world scan` over seeds first..end-1; None leaves the tool's default."""
     command = [tool, "scan", f"--seeds={first}:{end}"]
     for name, value in (("res", res), ("size", size), ("band-angle", band_angle), ("climate-angle", climate_angle)):
         if value is not None:
-            command.append(f"--{name}={value}")
+            command.append(f"--{name}={_option_text(value)}")
     return command
 
 

@@ -7,6 +7,9 @@ version that wrote it; a scan with another version refuses it, so rows of two
 versions never mix.
 """
 
+import math
+import numbers
+import os
 import sqlite3
 from urllib.parse import quote
 
@@ -24,8 +27,11 @@ FIGURE_COLUMNS = ("land_share", "lakes", "lake_area_m2", "lowest_m", "highest_m"
 COLUMNS = KEY_COLUMNS + ("library_version",) + FIGURE_COLUMNS + HASH_COLUMNS
 """Every column of table worlds, in order: the only names search accepts."""
 
-_TYPES = {"seed": "INTEGER", "res": "INTEGER", "lakes": "INTEGER", "library_version": "TEXT"}
-_TYPES.update({c: "TEXT" for c in HASH_COLUMNS})
+TEXT_COLUMNS = ("library_version",) + HASH_COLUMNS
+"""The columns that hold text; every other holds numbers."""
+
+_TYPES = {"seed": "INTEGER", "res": "INTEGER", "lakes": "INTEGER"}
+_TYPES.update({c: "TEXT" for c in TEXT_COLUMNS})
 
 
 class CatalogueError(ValueError):
@@ -55,14 +61,23 @@ def _describe(path):
     return f"{path} is not a seed catalogue"
 
 
+def _refuse_unless_file(path):
+    """Anything at path but a regular file is refused: SQLite would wait for
+    ever on a FIFO for a writer."""
+    if os.path.exists(path) and not os.path.isfile(path):
+        raise CatalogueError(f"{_describe(path)} (not a regular file)")
+
+
 def open_catalogue(path, library_version):
     """Opens (creating when new) the catalogue at path for a scan by library_version.
 
     Raises CatalogueError when the file is something else, or when it was
     written by another library version.
     """
-    connection = sqlite3.connect(path)
+    _refuse_unless_file(path)
+    connection = None
     try:
+        connection = sqlite3.connect(path)
         tables = {name for (name,) in connection.execute("SELECT name FROM sqlite_master WHERE type = 'table'")}
         if not tables:
             _create(connection, library_version)
@@ -77,11 +92,19 @@ def open_catalogue(path, library_version):
                 f"{library_version}: scan into a new file"
             )
     except sqlite3.DatabaseError as error:
-        connection.close()
+        if connection is not None:
+            connection.close()
         raise CatalogueError(f"{_describe(path)} ({error})") from None
     except CatalogueError:
         connection.close()
         raise
+    try:
+        # Rows are stored only once a chunk is built: learn now that they cannot be.
+        with connection:
+            connection.execute("UPDATE catalogue SET value = value WHERE key = 'format'")
+    except sqlite3.DatabaseError as error:
+        connection.close()
+        raise CatalogueError(f"cannot add worlds to {path} ({error})") from None
     return connection
 
 
@@ -119,19 +142,42 @@ def _column(name, what):
     return name
 
 
+def _bound_value(name, value, what):
+    """value, when it can match the column: SQLite orders every number before
+    every text, so "0,5" as a land_share maximum would keep every row, and a
+    NaN (bound as NULL) would keep none."""
+    if name in TEXT_COLUMNS:
+        if isinstance(value, str):
+            return value
+        raise ValueError(f"{what} {name}: {value!r} is not text")
+    if isinstance(value, numbers.Real) and not isinstance(value, bool) and not math.isnan(value):
+        return value
+    raise ValueError(f"{what} {name}: {value!r} is not a number")
+
+
+def _row_count(name, value):
+    """A limit or offset: a whole number that fits SQLite's 64 bits, and not
+    negative (SQLite would read a negative limit as none)."""
+    if isinstance(value, bool) or not isinstance(value, numbers.Integral) or not 0 <= value <= 2**63 - 1:
+        raise ValueError(f"{name}: {value!r} is not a whole number from 0 to {2**63 - 1}")
+    return int(value)
+
+
 def search(db, minimum=None, maximum=None, equal=None, sort=(), limit=None, offset=0):
     """Rows of the catalogue at db as dicts, keyed by column name.
 
     minimum, maximum, equal: {column: value}, each a condition column >= value,
     <= value or = value. sort: column names, "-name" for descending; the key
     columns break ties. Only names in COLUMNS are accepted (ValueError lists
-    them); every value is passed to SQLite as a bound parameter.
+    them); every value is passed to SQLite as a bound parameter, and must be
+    a number (not NaN) for a number column, a str for a text one. limit: rows
+    at most (None: all); offset: rows skipped; each 0 to 2**63 - 1.
     """
     conditions, values = [], []
     for operator, bounds, what in ((">=", minimum, "minimum"), ("<=", maximum, "maximum"), ("=", equal, "equal")):
         for name, value in (bounds or {}).items():
             conditions.append(f"{_column(name, what)} {operator} ?")
-            values.append(value)
+            values.append(_bound_value(name, value, what))
     if isinstance(sort, str):
         sort = [sort]
     order = []
@@ -143,7 +189,7 @@ def search(db, minimum=None, maximum=None, equal=None, sort=(), limit=None, offs
     if conditions:
         sql += " WHERE " + " AND ".join(conditions)
     sql += " ORDER BY " + ", ".join(order) + " LIMIT ? OFFSET ?"
-    values += [-1 if limit is None else int(limit), int(offset)]
+    values += [-1 if limit is None else _row_count("limit", limit), _row_count("offset", offset)]
     connection = _open_read_only(db)
     try:
         return [dict(zip(COLUMNS, row)) for row in connection.execute(sql, values)]
@@ -152,10 +198,15 @@ def search(db, minimum=None, maximum=None, equal=None, sort=(), limit=None, offs
 
 
 def _open_read_only(path):
+    _refuse_unless_file(path)
+    connection = None
     try:
-        connection = sqlite3.connect(f"file:{quote(str(path))}?mode=ro", uri=True)
+        # An empty authority: a path of its own that starts "//" is no host name.
+        connection = sqlite3.connect(f"file://{quote(os.path.abspath(path))}?mode=ro", uri=True)
         meta = dict(connection.execute("SELECT key, value FROM catalogue"))
     except sqlite3.DatabaseError as error:
+        if connection is not None:
+            connection.close()
         raise CatalogueError(f"{_describe(path)} ({error})") from None
     if meta.get("format") != FORMAT:
         connection.close()

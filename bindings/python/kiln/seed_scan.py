@@ -16,6 +16,7 @@ run builds only the seeds still missing.
 """
 
 import dataclasses
+import itertools
 import json
 import logging
 import sys
@@ -28,6 +29,11 @@ MAX_CHUNK = 32
 """Seeds per task at most: at res 512 such a chunk takes a few seconds on one
 CPU, which keeps the per-task cost of Dask and of starting the tool small and
 a lost worker's loss short."""
+
+MIN_IN_FLIGHT = 1024
+"""Chunks handed to the cluster at once at least (TASKS_PER_SLOT per slot
+when that is more): enough to keep a cluster that grows busy, and a bound on
+what a scan of a huge range holds."""
 
 TASKS_PER_SLOT = 8
 """A scan of few seeds gets smaller chunks, at least this many per task slot
@@ -66,17 +72,14 @@ def parse_seeds(seeds):
 
 
 def plan_chunks(first, end, present, chunk):
-    """(first, end) pairs covering the seeds first..end-1 not in present, each
-    at most chunk seeds of consecutive seeds."""
-    chunks, start = [], None
-    for seed in range(first, end + 1):
-        missing = seed < end and seed not in present
-        if missing and start is None:
-            start = seed
-        if start is not None and (not missing or seed - start == chunk):
-            chunks.append((start, seed))
-            start = seed if missing else None
-    return chunks
+    """(first, end) pairs covering the seeds first..end-1 not in present, in
+    order, each at most chunk consecutive seeds; made as they are taken, so a
+    range of billions of seeds costs no memory and no time up front."""
+    start = first
+    for stop in sorted(seed for seed in present if first <= seed < end) + [end]:
+        for low in range(start, stop, chunk):
+            yield low, min(low + chunk, stop)
+        start = stop + 1
 
 
 def chunk_size(seeds, slots):
@@ -133,6 +136,8 @@ def scan(
         raise ValueError("give workers (a local cluster) or scheduler (an existing one), not both")
     if workers is not None and workers < 1:
         raise ValueError(f"workers: {workers}; a local cluster needs at least 1")
+    if cpus_per_world is not None and cpus_per_world < 1:
+        raise ValueError(f"cpus_per_world: {cpus_per_world}; a build needs at least 1")
     tool = _tool.find_tool()
     first, end = parse_seeds(seeds)
     checked = _tool.check_scan(_tool.scan_arguments(tool, first, end, res, size, band_angle, climate_angle))
@@ -175,7 +180,7 @@ def _run(connection, seeds, settings, version, where, progress, result):
     total = result.seeds - result.present
     report = progress or _Progress(total)
     cluster = client = None
-    futures = []
+    futures = set()  # handed to the cluster and not yet stored
     try:
         if where.scheduler is None:
             usable = dask.system.cpu_count()
@@ -199,10 +204,18 @@ def _run(connection, seeds, settings, version, where, progress, result):
             # The workers find their own kiln-world: this one's path may not exist there.
             tool, slots = None, sum(w["nthreads"] for w in client.scheduler_info()["workers"].values())
         todo = plan_chunks(first, end, present, where.chunk or chunk_size(total, max(1, slots)))
-        firsts, ends = zip(*todo)
+
+        def submit(chunk):
+            future = client.submit(scan_chunk, *chunk, settings=settings, tool=tool, cpus=cpus_per_world)
+            futures.add(future)
+            return future
+
         start = time.monotonic()
-        futures = client.map(scan_chunk, firsts, ends, settings=settings, tool=tool, cpus=cpus_per_world)
-        for future in as_completed(futures):
+        finished = as_completed([submit(c) for c in itertools.islice(todo, max(MIN_IN_FLIGHT, TASKS_PER_SLOT * slots))])
+        for future in finished:
+            futures.discard(future)
+            for chunk in itertools.islice(todo, 1):
+                finished.add(submit(chunk))
             rows = future.result()
             other = {row[5] for row in rows} - {version}
             if other:
@@ -218,7 +231,7 @@ def _run(connection, seeds, settings, version, where, progress, result):
         result.interrupted = True
     finally:
         if futures:
-            client.cancel(futures)
+            client.cancel(list(futures))
         if client is not None:
             client.close()
         if cluster is not None:

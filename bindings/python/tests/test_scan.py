@@ -116,15 +116,28 @@ def test_search_filters_sorts_and_pages_with_bound_values(kiln, local_catalogue)
         ("minimum", {"minimum": {"land_share": median}}, [r for r in everything if r["land_share"] >= median]),
         ("maximum and sort", {"maximum": {"seed": 3}, "sort": "-seed"}, everything[3::-1]),
         ("descending, paged", {"sort": ["-land_share"], "limit": 3, "offset": 2}, by_land[2:5]),
-        ("text never becomes SQL", {"equal": {"seed": "1 OR 1=1"}}, []),
+        ("text never becomes SQL", {"equal": {"library_version": "1' OR '1'='1"}}, []),
     ]
     for name, query, expected in cases:
         assert kiln.search(db, **query) == expected, name
     assert len(kiln.search(db)) == 10  # the table survived every value
+    assert kiln.search(f"/{db}") == everything  # "//tmp/..." names the same file, not a host "tmp"
 
     for query in ({"minimum": {"land_share; DROP TABLE worlds": 0}}, {"sort": "-nope"}):
         with pytest.raises(ValueError, match="the columns are: seed, res, size, band_angle"):
             kiln.search(db, **query)
+    # A value that cannot match its column: every number sorts before any text.
+    for query, message in (
+        ({"maximum": {"land_share": "0,5"}}, "maximum land_share: '0,5' is not a number"),
+        ({"minimum": {"seed": float("nan")}}, "minimum seed: nan is not a number"),
+        ({"equal": {"seed": "1 OR 1=1"}}, "equal seed: '1 OR 1=1' is not a number"),
+        ({"equal": {"height_sha256": 0}}, "equal height_sha256: 0 is not text"),
+    ):
+        with pytest.raises(ValueError, match=f"^{re.escape(message)}$"):
+            kiln.search(db, **query)
+    for name, value in (("limit", 2**64), ("limit", -1), ("offset", -5), ("offset", 2.5), ("limit", True)):
+        with pytest.raises(ValueError, match=f"^{name}: .* is not a whole number from 0 to 9223372036854775807$"):
+            kiln.search(db, **{name: value})
 
 
 def test_the_command_line_scans_and_searches(kiln, tool, tmp_path):
@@ -137,6 +150,10 @@ def test_the_command_line_scans_and_searches(kiln, tool, tmp_path):
 
     found = run([sys.executable, "-m", "kiln", "search", "--db", db, "--sort", "-seed", "--limit", "2", "--json"], env=env)
     assert [json.loads(line)["seed"] for line in found.stdout.splitlines()] == [22, 21]
+    # A decimal comma is text, which as a bound would keep every row.
+    refused = subprocess.run([sys.executable, "-m", "kiln", "search", "--db", db, "--max", "land_share=0,5"],
+                             env=env, capture_output=True, text=True)  # fmt: skip
+    assert (refused.returncode, refused.stderr) == (2, "python3 -m kiln search: maximum land_share: '0,5' is not a number\n")
 
     # On a terminal: one bar with the seeds done, the rate and the time left.
     terminal, side = pty.openpty()
@@ -151,6 +168,18 @@ def test_the_command_line_scans_and_searches(kiln, tool, tmp_path):
     assert bar.returncode == 0
     # seeds done, [elapsed<left, rate], the rate as s/seeds when below one per second
     assert re.search(r"\r100% 2/2 \[[0-9:]+<[0-9:]+, +[0-9.]+(s/)? seeds(/s)?\]", text), text
+
+
+def test_angles_below_1e_4_reach_the_tool_in_decimal_notation(kiln, tmp_path):
+    # str() gives "1e-07", which kiln-world refuses: both the check and the chunks must spell it out.
+    db = tmp_path / "c.sqlite"
+    params = {**PARAMS, "band_angle": 1e-7, "climate_angle": -2.5e-5}
+    result = kiln.scan("0:2", db, workers=1, progress=lambda *_: None, **params)
+    assert (result.built, result.interrupted) == (2, False)
+    rows = kiln.search(db)
+    assert [(r["seed"], r["band_angle"], r["climate_angle"]) for r in rows] == [
+        (seed, 1e-7, -2.5e-5) for seed in (0, 1)
+    ]
 
 
 def kiln_world_message(tool, *args):
@@ -178,9 +207,28 @@ def test_bad_input_is_refused_before_any_work(kiln, tool, tmp_path):
             kiln.scan(db=db, workers=1, **arguments)
         assert message in str(refused.value), name
         assert not db.exists(), name
+    for change, message in (
+        ({"chunk": 0}, "chunk: 0 seeds; a chunk holds at least 1"),
+        ({"workers": 0}, "workers: 0; a local cluster needs at least 1"),
+        ({"cpus_per_world": 0}, "cpus_per_world: 0; a build needs at least 1"),
+        ({"scheduler": "tcp://127.0.0.1:1"}, "give workers (a local cluster) or scheduler (an existing one), not both"),
+    ):
+        with pytest.raises(ValueError, match=f"^{re.escape(message)}$"):
+            kiln.scan("0:2", db, **{"workers": 1, **PARAMS, **change})
+        assert not db.exists(), change
 
 
-def test_a_file_that_is_no_catalogue_of_this_release_is_refused(kiln, tmp_path):
+def test_a_file_that_is_no_catalogue_of_this_release_is_refused(kiln, tmp_path, local_catalogue):
+    folder = tmp_path / "folder.sqlite"
+    folder.mkdir()
+    fifo = tmp_path / "fifo.sqlite"  # which SQLite would wait on for ever
+    os.mkfifo(fifo)
+    # A catalogue SQLite reads but will not write (a write version of 3 in its
+    # header), as an unwritable file is for anyone but root.
+    read_only = tmp_path / "read_only.sqlite"
+    header = bytearray(local_catalogue[0].read_bytes())
+    header[18] = 3
+    read_only.write_bytes(header)
     text = tmp_path / "notes.txt"
     text.write_text("not a database\n" * 100)
     other = tmp_path / "other.sqlite"
@@ -192,12 +240,18 @@ def test_a_file_that_is_no_catalogue_of_this_release_is_refused(kiln, tmp_path):
         (text, "is not a seed catalogue (file is not a database)"),
         (other, "is not a seed catalogue (it has tables people)"),
         (older, "holds worlds of libKilnNative 0.0.1, this scan builds them with"),
+        (read_only, "cannot add worlds to"),
+        (folder, "is not a seed catalogue (not a regular file)"),
+        (fifo, "is not a seed catalogue (not a regular file)"),
     ]
     for db, message in cases:
-        before = db.read_bytes()
+        before = db.read_bytes() if db.is_file() else None
         with pytest.raises(kiln.CatalogueError, match=message.replace("(", r"\(").replace(")", r"\)")):
-            kiln.scan("0:2", db, workers=1, **PARAMS)
-        assert db.read_bytes() == before, db.name
+            kiln.scan("0:12", db, workers=1, **PARAMS)
+        assert (db.read_bytes() if db.is_file() else None) == before, db.name
+    for db in (folder, fifo):
+        with pytest.raises(kiln.CatalogueError, match=r"is not a seed catalogue \(not a regular file\)"):
+            kiln.search(db)
 
 
 @pytest.mark.parametrize("stop, exit_code", [(signal.SIGINT, 130), (signal.SIGKILL, -signal.SIGKILL)])
@@ -229,6 +283,18 @@ def test_a_stopped_client_leaves_a_valid_catalogue_that_a_second_run_completes(k
     again = kiln.scan("0:400", db, workers=2, chunk=20, progress=lambda *_: None, **params)
     assert (again.present, again.built) == (kept, 400 - kept)
     assert stored_rows(kiln, db) == one_process_rows(kiln, tool, 0, 400, params)
+
+
+def test_a_scan_of_every_seed_starts_at_once_and_stops_with_its_first_chunk_kept(kiln, tmp_path):
+    # Chunks are planned as they are handed out: all 2**32 seeds planned up
+    # front took minutes and gigabytes before the first world.
+    def stop(done, total, rate):
+        raise KeyboardInterrupt
+
+    db = tmp_path / "c.sqlite"
+    result = kiln.scan("0:4294967296", db, workers=1, chunk=1, progress=stop, **{**PARAMS, "res": 16})
+    assert (result.seeds, result.built, result.interrupted) == (2**32, 1, True)
+    assert _count(db) == 1
 
 
 def _count(db):

@@ -492,11 +492,20 @@ function start() {
   return load(h.params, h.view);
 }
 
+// A number in the decimal notation the server takes: String() gives "1e-7"
+// below 1e-6, as a catalogue row's angle may be.
+function decimalText(v) {
+  const text = String(v);
+  if (!text.includes("e")) return text;
+  const [mantissa, exponent] = text.split("e");
+  return v.toFixed(Math.max(0, (mantissa.split(".")[1] ?? "").length - Number(exponent)));
+}
+
 // Fills the form with a world's parameters (those not given keep their
 // values) and shows that world; resolves once it is shown.
 window.kilnOpenWorld = (world) => {
   const p = formParams();
-  for (const name of PARAMS) if (world[name] !== undefined) p[name] = String(world[name]);
+  for (const name of PARAMS) if (world[name] !== undefined) p[name] = decimalText(world[name]);
   if (world.stamps !== undefined) p.stamps = !!world.stamps;
   setForm(p);
   return load(p, null);

@@ -46,9 +46,11 @@ struct HeightRow {
     std::vector<uint32_t> layers_used;
     Row layer[kHeightLayerCount];
     Row height;
-    // A batch: the noise points, their texels and their sums.
+    // A batch: the noise points and their sums; and for each hills and
+    // mountain layer, the texels that use it.
     Row batch_x, batch_z, batch_sum;
-    std::vector<int32_t> batch_texel;
+    std::vector<int32_t> texels[kHeightLayerCount];
+    size_t texel_count[kHeightLayerCount] = {};
 
     explicit HeightRow(int32_t res) {
         const size_t n = static_cast<size_t>(res);
@@ -56,7 +58,7 @@ struct HeightRow {
             r->assign(n, 0.0f);
         for (Row& l : layer) l.assign(n, 0.0f);
         layers_used.assign(n, 0u);
-        batch_texel.assign(n, 0);
+        for (int L = kRidgeLayer + 1; L < kHeightLayerCount; ++L) texels[L].assign(n, 0);
     }
 };
 
@@ -101,23 +103,33 @@ void height_row(const HeightParams& p, const HeightColumns& columns, int32_t res
         H[x] = base_height(p, D[x], coast[x], relief[x], ridge[x]);
         used[x] = layers_used(H[x], land_shape(H[x], t[x], q[x]));
     }
-    // The hills and mountain layers where a land texel uses them: the texels
-    // are packed without a branch (every texel is written, the count grows by
-    // the ones that use the layer).
+    // The hills and mountain layers where a land texel uses them. One pass
+    // lists the texels of every layer, without a branch per layer (each
+    // texel is written, the count grows by the ones that use the layer);
+    // sea and shore, in long runs, are skipped.
+    size_t* count = row.texel_count;
+    for (int L = kRidgeLayer + 1; L < kHeightLayerCount; ++L) count[L] = 0;
+    for (int32_t x = 0; x < res; ++x) {
+        const uint32_t u = used[x];
+        if (u == 0) continue;
+        for (int L = kRidgeLayer + 1; L < kHeightLayerCount; ++L) {
+            row.texels[L][count[L]] = x;
+            count[L] += (u >> L) & 1u;
+        }
+    }
     for (int L = kRidgeLayer + 1; L < kHeightLayerCount; ++L) {
+        const size_t n = count[L];
+        if (n == 0) continue;
         const HeightLayer& l = p.layer[L];
         const float* lx = columns.layer_x[L].data();
-        size_t n = 0;
-        for (int32_t x = 0; x < res; ++x) {
-            row.batch_texel[n] = x;
-            row.batch_x[n] = lx[x];
-            n += (used[x] >> L) & 1u;
-        }
-        if (n == 0) continue;
+        const int32_t* texel = row.texels[L].data();
         const float lz = wz + l.field.offset_z;
-        for (size_t k = 0; k < n; ++k) row.batch_z[k] = lz;
+        for (size_t k = 0; k < n; ++k) {
+            row.batch_x[k] = lx[texel[k]];
+            row.batch_z[k] = lz;
+        }
         noise::fractal_batch(l.field.sum, row.batch_x.data(), row.batch_z.data(), row.batch_sum.data(), n);
-        for (size_t k = 0; k < n; ++k) values[L][row.batch_texel[k]] = row.batch_sum[k] + l.bias;
+        for (size_t k = 0; k < n; ++k) values[L][texel[k]] = row.batch_sum[k] + l.bias;
     }
     float* h = row.height.data();
 #pragma GCC ivdep

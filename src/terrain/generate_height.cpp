@@ -15,6 +15,16 @@
 #include "terrain/terrain.h"
 #include "threading/parallel_claim.h"
 
+// The row loops run over separate arrays: this tells GCC's vectoriser so,
+// instead of it checking every pair of them for overlap at run time (which it
+// gives up on past ten pairs). Clang's forced form warns where it cannot
+// vectorise, so clang builds go without.
+#if defined(__clang__)
+#define KILN_SEPARATE_ARRAYS
+#else
+#define KILN_SEPARATE_ARRAYS _Pragma("GCC ivdep")
+#endif
+
 namespace terrain {
 namespace {
 
@@ -62,8 +72,6 @@ struct HeightRow {
     }
 };
 
-// The row loops run over separate arrays: `ivdep` tells the vectoriser so,
-// instead of it checking every pair of them for overlap at run time.
 void height_row(const HeightParams& p, const HeightColumns& columns, int32_t res, int32_t z, HeightRow& row,
                 int16_t* out) {
     const float v = kiln::texel_centre(z, res);
@@ -78,7 +86,7 @@ void height_row(const HeightParams& p, const HeightColumns& columns, int32_t res
     float* values[kHeightLayerCount];
     for (int L = 0; L < kHeightLayerCount; ++L) values[L] = row.layer[L].data();
 
-#pragma GCC ivdep
+    KILN_SEPARATE_ARRAYS
     for (int32_t x = 0; x < res; ++x) {
         const float e = gradient(p.gradients.band, cx[x], cz);
         const float g = gradient(p.gradients.climate, cx[x], cz);
@@ -98,7 +106,7 @@ void height_row(const HeightParams& p, const HeightColumns& columns, int32_t res
     const float* coast = values[kCoastLayer];
     const float* relief = values[kReliefLayer];
     const float* ridge = values[kRidgeLayer];
-#pragma GCC ivdep
+    KILN_SEPARATE_ARRAYS
     for (int32_t x = 0; x < res; ++x) {
         H[x] = base_height(p, D[x], coast[x], relief[x], ridge[x]);
         used[x] = layers_used(H[x], land_shape(H[x], t[x], q[x]));
@@ -132,7 +140,7 @@ void height_row(const HeightParams& p, const HeightColumns& columns, int32_t res
         for (size_t k = 0; k < n; ++k) values[L][texel[k]] = row.batch_sum[k] + l.bias;
     }
     float* h = row.height.data();
-#pragma GCC ivdep
+    KILN_SEPARATE_ARRAYS
     for (int32_t x = 0; x < res; ++x) {
         LayerValues r;
         for (int L = 0; L < kHeightLayerCount; ++L) r[L] = values[L][x];

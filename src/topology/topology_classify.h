@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "terrain/height_lookup.h"
+#include "terrain/map_columns.h"
 #include "terrain/noise_field.h"
 #include "terrain/texel_frame.h"
 #include "topology/topology_job.h"
@@ -25,16 +26,6 @@ public:
     // mask evaluated in one batch over the cells that read it.
     void classify(const TopologyJob& job, int32_t row);
 
-    // What the rules read at a cell besides the masks.
-    struct Cell {
-        terrain::TexelFrame frame;
-        terrain::ClimateFrame climate;
-        float height;         // normalised
-        float slope;          // degrees
-        float climate_value;  // the pulled climate with the altitude term, 0..1
-        int plane;            // dominant biome, read only where a forest mask is
-    };
-
 private:
     // One height-map row blended along x to the cells' columns: the first
     // step of the bilinear height and normal, shared by the cell rows that
@@ -45,18 +36,19 @@ private:
     };
     const BlendedRow& blended_row(const TopologyJob& job, int32_t z);
 
-    // What depends on the cell column only: the frame's u parts and the
-    // height-map axis; and the height-map columns that the cells read,
-    // first_texel_ .. last_texel_.
-    std::vector<terrain::TexelFrame> column_frames_;
-    std::vector<terrain::BilinearAxis> columns_;
+    // What depends on the cell column only: the frame's u parts, the
+    // height-map axis and the gradients' column terms; and the height-map
+    // columns that the cells read, first_texel_ .. last_texel_.
+    terrain::MapColumns columns_;
+    std::vector<float> band_x_, climate_x_;  // sin * cx of the band and climate gradients
     int32_t first_texel_, last_texel_;
     std::vector<float> texel_nx_, texel_ny_, texel_nz_;  // of the row being blended, by height-map column
     BlendedRow blended_[2];                              // the most recent row of each parity
 
-    std::vector<Cell> cells_;
-    std::vector<float> nx_, ny_, nz_, len_;
-    std::vector<float> plains_, arid_forest_, forest_;
+    // The row's cells, one array per quantity.
+    std::vector<float> height_, band_, nx_, ny_, nz_, len_, up_cos_;
+    std::vector<float> plains_, forest_;  // forest: the dominant plane's mask
+    std::vector<int32_t> plane_;          // dominant biome, set only where a forest mask is read
     terrain::PointBatch batch_;
 };
 

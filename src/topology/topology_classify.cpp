@@ -58,10 +58,10 @@ bool in_vegetation_band(float h) {
 // A vegetation cell reads a forest mask only where the plains mask leaves it.
 bool reads_forest(float plains) { return !(plains > kMaskThreshold); }
 
-// The plane with the largest byte at (u, v); equal bytes go to the higher plane.
-int dominant_biome(const TopologyJob& job, float u, float v) {
+// The plane with the largest byte at biome-map element `texel`; equal bytes go
+// to the higher plane.
+int dominant_biome(const TopologyJob& job, size_t texel) {
     const size_t res = static_cast<size_t>(job.biomeRes);
-    const size_t texel = kiln::nearest_element(u, v, job.biomeRes);
     auto weight = [&](int p) { return job.biome[static_cast<size_t>(p) * res * res + texel]; };
     int dominant = kArid;
     for (int p = kTemperate; p <= kArctic; ++p) {
@@ -142,28 +142,28 @@ int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row,
         return terrain::texel_normal(job.height, job.heightRes, job.size, x, z);
     };
     const Vector3 n = terrain::bilinear_normal(cell, texel_normal);
-    const Cell c{terrain::bilinear_height(job.height, job.heightRes, cell), frame.cx, frame.cz,
-                 climate.band_gradient, up_cosine(kiln::normal_length(n), n.y)};
+    const Cell c{terrain::bilinear_height(job.height, job.heightRes, cell), frame.cx, frame.cz, climate.band_gradient,
+                 up_cosine(kiln::normal_length(n), n.y)};
     float plains = 0.0f;
     float forest = 0.0f;
     int plane = kArid;
     if (in_vegetation_band(c.height)) {
         plains = terrain::plains_mask(frame.wx, frame.wz, c.height);
         if (reads_forest(plains)) {
-            plane = dominant_biome(job, frame.u, frame.v);
+            plane = dominant_biome(job, kiln::nearest_element(frame.u, frame.v, job.biomeRes));
             forest = biome_forest_mask(plane, frame.wx, frame.wz, c.height);
         }
     }
-    return cell_bits(c, value, plains, forest, plane,
-                     [&] { return climate_value(climate.pulled_climate, c.height); });
+    return cell_bits(c, value, plains, forest, plane, [&] { return climate_value(climate.pulled_climate, c.height); });
 }
 
 ClassifyRow::ClassifyRow(const TopologyJob& job)
-    : columns_(job.res, job.size, job.heightRes), band_x_(job.res), climate_x_(job.res),
+    : columns_(job.res, job.size, job.heightRes), band_x_(job.res), climate_x_(job.res), biome_column_(job.res),
       texel_nx_(job.heightRes), texel_ny_(job.heightRes), texel_nz_(job.heightRes), height_(job.res),
       band_(job.res), nx_(job.res), ny_(job.res), nz_(job.res), len_(job.res), up_cos_(job.res),
       plains_(job.res), forest_(job.res), plane_(job.res), batch_(static_cast<size_t>(job.res)) {
     for (int32_t x = 0; x < job.res; ++x) {
+        biome_column_[x] = static_cast<size_t>(kiln::nearest_texel(columns_.frame[x].u, job.biomeRes));
         const float cx = columns_.frame[x].cx;
         band_x_[x] = job.gradients.band.sin * cx;
         climate_x_[x] = job.gradients.climate.sin * cx;
@@ -225,30 +225,29 @@ void ClassifyRow::classify(const TopologyJob& job, int32_t row) {
     for (int32_t x = 0; x < res; ++x) len[x] = kiln::normal_length({nx[x], ny[x], nz[x]});
     for (int32_t x = 0; x < res; ++x) up_cos[x] = up_cosine(len[x], ny[x]);
 
-    // Plains in the vegetation band; a world too small for plains evaluates
-    // no noise for them.
-    const bool plains_noise = terrain::has_plains();
+    // Plains in the vegetation band; a world too small for plains has a
+    // plains mask of 0 (a zero of either sign, which the rules read alike).
     const terrain::NoiseField plains = terrain::plains_field();
     const float wz = row_frame.wz;
-    for (int32_t x = 0; x < res; ++x) {
-        if (!in_vegetation_band(height[x])) continue;
-        const float wx = columns_.frame[x].wx;
-        if (plains_noise) {
-            batch_.add(plains, x, wx, wz);
-        } else {
-            plains_[x] = terrain::plains_mask(wx, wz, height[x]);
+    if (terrain::has_plains()) {
+        for (int32_t x = 0; x < res; ++x) {
+            if (in_vegetation_band(height[x])) batch_.add(plains, x, columns_.frame[x].wx, wz);
         }
+        batch_.evaluate(plains, [&](int32_t x, float n) { plains_[x] = terrain::plains_from_sum(n, height[x]); });
+    } else {
+        std::fill(plains_.begin(), plains_.end(), 0.0f);
     }
-    batch_.evaluate(plains, [&](int32_t x, float n) { plains_[x] = terrain::plains_from_sum(n, height[x]); });
 
     // The dominant biome's forest mask where the plains leave the cell; the
     // arid forest has a field of its own, the other three share one.
     const terrain::NoiseField arid = terrain::aridforest_field();
     const terrain::NoiseField other = terrain::forest_field();
+    const size_t biome_row =
+        static_cast<size_t>(kiln::nearest_texel(row_frame.v, job.biomeRes)) * static_cast<size_t>(job.biomeRes);
     auto reads = [&](int32_t x) { return in_vegetation_band(height[x]) && reads_forest(plains_[x]); };
     for (int32_t x = 0; x < res; ++x) {
         if (!reads(x)) continue;
-        plane_[x] = dominant_biome(job, columns_.frame[x].u, row_frame.v);
+        plane_[x] = dominant_biome(job, biome_row + biome_column_[x]);
         if (plane_[x] == kArid) batch_.add(arid, x, columns_.frame[x].wx, wz);
     }
     batch_.evaluate(arid, [&](int32_t x, float n) { forest_[x] = terrain::aridforest_from_sum(n, height[x]); });

@@ -197,7 +197,7 @@ const ClassifyRow::BlendedRow& ClassifyRow::blended_row(const TopologyJob& job, 
     return b;
 }
 
-void ClassifyRow::classify(const TopologyJob& job, int32_t row) {
+void ClassifyRow::classify(const TopologyJob& job, int32_t row, uint64_t* shallow) {
     const int32_t res = job.res;
     // The bilinear height and normal of each cell, finished along z from the
     // two height-map rows around the cell row, and the band gradient, in
@@ -269,6 +269,13 @@ void ClassifyRow::classify(const TopologyJob& job, int32_t row) {
             return climate_value(pulled_climate(band[x], g), c.height);
         };
         values[x] = cell_bits(c, values[x], p, f, forest ? plane_[x] : kArid, climate);
+    }
+    if (shallow == nullptr) return;
+    for (int32_t w = 0; w < shallow_row_words(res); ++w) {
+        uint64_t bits = 0;
+        const int32_t end = std::min(res - w * 64, 64);
+        for (int32_t k = 0; k < end; ++k) bits |= static_cast<uint64_t>(shallow_height(height[w * 64 + k])) << k;
+        shallow[w] = bits;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
 #include "terrain/map_columns.h"
 #include "terrain/noise_field.h"
@@ -17,14 +18,23 @@ namespace topology {
 // `value` take part in the steepness rule. Evaluates the masks one at a time.
 int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row, int32_t value);
 
+// Water this shallow takes a shore bit in a later stage: strictly between
+// 0.495 and the water line.
+inline bool shallow_height(float h) { return 0.495f < h && h < terrain::kWaterLine; }
+
+// The shallow_height bits of one row of cells, the cell in column x at bit
+// x % 64 of word x / 64.
+inline int32_t shallow_row_words(int32_t res) { return (res + 63) / 64; }
+
 // One worker's scratch for classifying whole rows.
 class ClassifyRow {
 public:
     explicit ClassifyRow(const TopologyJob& job);
 
     // classify_topology_cell for every cell of the row, in place, with each
-    // mask evaluated in one batch over the cells that read it.
-    void classify(const TopologyJob& job, int32_t row);
+    // mask evaluated in one batch over the cells that read it; with `shallow`,
+    // also the row's shallow_height bits from the same bilinear heights.
+    void classify(const TopologyJob& job, int32_t row, uint64_t* shallow);
 
 private:
     // One height-map row blended along x to the cells' columns: the first

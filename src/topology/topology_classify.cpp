@@ -161,7 +161,8 @@ ClassifyRow::ClassifyRow(const TopologyJob& job)
     : columns_(job.res, job.size, job.heightRes), band_x_(job.res), climate_x_(job.res), biome_column_(job.res),
       texel_nx_(job.heightRes), texel_ny_(job.heightRes), texel_nz_(job.heightRes), height_(job.res),
       band_(job.res), nx_(job.res), ny_(job.res), nz_(job.res), len_(job.res), up_cos_(job.res),
-      plains_(job.res), forest_(job.res), plane_(job.res), batch_(static_cast<size_t>(job.res)) {
+      plains_(job.res), forest_(job.res), plane_(job.res), forest_cells_(job.res),
+      batch_(static_cast<size_t>(job.res)) {
     for (int32_t x = 0; x < job.res; ++x) {
         biome_column_[x] = static_cast<size_t>(kiln::nearest_texel(columns_.frame[x].u, job.biomeRes));
         const float cx = columns_.frame[x].cx;
@@ -244,15 +245,17 @@ void ClassifyRow::classify(const TopologyJob& job, int32_t row, uint64_t* shallo
     const terrain::NoiseField other = terrain::forest_field();
     const size_t biome_row =
         static_cast<size_t>(kiln::nearest_texel(row_frame.v, job.biomeRes)) * static_cast<size_t>(job.biomeRes);
-    auto reads = [&](int32_t x) { return in_vegetation_band(height[x]) && reads_forest(plains_[x]); };
+    forest_cells_.clear();
     for (int32_t x = 0; x < res; ++x) {
-        if (!reads(x)) continue;
+        if (in_vegetation_band(height[x]) && reads_forest(plains_[x])) forest_cells_.push_back(x);
+    }
+    for (const int32_t x : forest_cells_) {
         plane_[x] = dominant_biome(job, biome_row + biome_column_[x]);
         if (plane_[x] == kArid) batch_.add(arid, x, columns_.frame[x].wx, wz);
     }
     batch_.evaluate(arid, [&](int32_t x, float n) { forest_[x] = terrain::aridforest_from_sum(n, height[x]); });
-    for (int32_t x = 0; x < res; ++x) {
-        if (reads(x) && plane_[x] != kArid) batch_.add(other, x, columns_.frame[x].wx, wz);
+    for (const int32_t x : forest_cells_) {
+        if (plane_[x] != kArid) batch_.add(other, x, columns_.frame[x].wx, wz);
     }
     batch_.evaluate(other, [&](int32_t x, float n) { forest_[x] = terrain::forest_from_sum(n, height[x]); });
 

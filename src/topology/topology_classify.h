@@ -60,6 +60,7 @@ private:
     std::vector<float> height_, band_, nx_, ny_, nz_, len_, up_cos_;
     std::vector<float> plains_, forest_;  // forest: the dominant plane's mask
     std::vector<int32_t> plane_;          // dominant biome, set only where a forest mask is read
+    std::vector<int32_t> forest_cells_;   // the columns that read a forest mask (capacity res from the start)
     terrain::PointBatch batch_;
 };
 

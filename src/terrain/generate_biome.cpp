@@ -1,5 +1,7 @@
 // The biome map export, one row at a time with the roughening noise of the
-// whole row evaluated in one batch.
+// whole row evaluated in one batch and what depends on the column alone taken
+// once per map.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "terrain/biome_zones.h"
 #include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
+#include "terrain/map_columns.h"
 #include "terrain/noise_field.h"
 #include "terrain/seed_stream.h"
 #include "terrain/texel_frame.h"
@@ -28,12 +31,11 @@ float altitude_term(float d) {
     return d <= 1.0f ? kAltitudeFactor * d : kAltitudeFactor;
 }
 
+// One worker's row: the roughening noise's points and sums.
 struct BiomeRow {
-    std::vector<TexelFrame> frame;
-    std::vector<float> n;
-    PointBatch batch;
+    std::vector<float> z, n;
 
-    explicit BiomeRow(int32_t res) : frame(res), n(res), batch(static_cast<size_t>(res)) {}
+    explicit BiomeRow(int32_t res) : z(res), n(res) {}
 };
 
 }  // namespace
@@ -49,22 +51,32 @@ extern "C" void generate_biome(uint8_t* biome, int res, uint32_t seed, Vector3 /
     roughness.offset_z = offset_from_draw(stream.next());
     const Gradients gradients = gradients_from_degrees(bandAngle, climateAngle);
     const int64_t plane = static_cast<int64_t>(res) * res;
+    // What depends on the column only: the frame, the height-map axis, the
+    // noise point's x and the gradients' sin * cx terms.
+    const MapColumns columns(res, size, heightRes);
+    std::vector<float> noise_x(res), band_x(res), climate_x(res);
+    for (int32_t x = 0; x < res; ++x) {
+        noise_x[x] = columns.frame[x].wx + roughness.offset_x;
+        band_x[x] = gradients.band.sin * columns.frame[x].cx;
+        climate_x[x] = gradients.climate.sin * columns.frame[x].cx;
+    }
 
     threading::parallel_claim(
         res, [res] { return BiomeRow(res); },
         [&](BiomeRow& row, int64_t z) {
+            const MapRow map_row(static_cast<int32_t>(z), res, size, heightRes);
+            std::fill(row.z.begin(), row.z.end(), map_row.frame.wz + roughness.offset_z);
+            noise::fractal_batch(roughness.sum, noise_x.data(), row.z.data(), row.n.data(), static_cast<size_t>(res));
+            const float band_z = gradients.band.cos * map_row.frame.cz;
+            const float climate_z = gradients.climate.cos * map_row.frame.cz;
             for (int32_t x = 0; x < res; ++x) {
-                const TexelFrame f = texel_frame(x, static_cast<int32_t>(z), res, size);
-                row.frame[x] = f;
-                row.batch.add(roughness, x, f.wx, f.wz);
-            }
-            row.batch.evaluate_into(roughness, row.n.data());
-            for (int32_t x = 0; x < res; ++x) {
-                const TexelFrame& f = row.frame[x];
-                const ClimateFrame c = climate_frame(gradients, f);
-                const float h = terrain::height_at(height, heightRes, f.u, f.v);
+                // climate_frame's pulled climate from the column and row terms.
+                const float e = ((band_z + band_x[x]) + 1.0f) * 0.5f;
+                const float g = ((climate_z + climate_x[x]) + 1.0f) * 0.5f;
+                const float j = (kClimateTarget - g) * band_weight(e) + g;
+                const float h = map_row.height_at(columns, height, heightRes, x);
                 const float a = altitude_term((h + row.n[x]) - kAltitudeStart);
-                const float m = c.pulled_climate + a;
+                const float m = j + a;
 
                 const ZoneWeights zone = biome_zone(m);
                 const int64_t i = z * res + x;

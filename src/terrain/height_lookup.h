@@ -3,6 +3,7 @@
 // (height_lookup.cpp) are shims over height_at, texel_normal and normal_at.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -163,16 +164,23 @@ inline void texel_gradient_normal_row(const short* height, int32_t res, Vector3 
     const short* above = height + static_cast<int64_t>(neighbour_index(z, -1, m)) * res;
     const short* below = height + static_cast<int64_t>(neighbour_index(z, 1, m)) * res;
     const float up = gradient_normal_up(size, res);
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t x = x0 + i;  // 0 <= x <= m, so the neighbours clamp as neighbour_index does
-        const int32_t xl = x > 0 ? x - 1 : 0;
-        const int32_t xr = x < m ? x + 1 : m;
+    auto put = [&](int32_t x, int32_t xl, int32_t xr) {
         const Vector3 g = gradient_normal(kiln::height_from_element(above[xl]), kiln::height_from_element(above[xr]),
                                           kiln::height_from_element(below[xl]), up);
-        nx[i] = g.x;
-        ny[i] = g.y;
-        nz[i] = g.z;
+        nx[x - x0] = g.x;
+        ny[x - x0] = g.y;
+        nz[x - x0] = g.z;
+    };
+    // 0 <= x <= m: only the map's edge columns clamp their neighbours, and
+    // the interior loop without a clamp vectorises.
+    const int32_t end = x0 + n;
+    int32_t x = x0;
+    if (x == 0 && x < end) {
+        put(0, 0, m > 0 ? 1 : 0);
+        x = 1;
     }
+    for (const int32_t interior_end = std::min(end, m); x < interior_end; ++x) put(x, x - 1, x + 1);
+    if (x < end) put(x, x - 1, m);  // x == m > 0
 }
 
 // Bilinear normalised height at (u, v) (get_height).

@@ -6,12 +6,12 @@
 
 #include "common/grid_sampling.h"
 #include "common/numeric.h"
-#include "common/slope.h"
 #include "terrain/biome_planes.h"
 #include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_masks.h"
+#include "topology/cliff_slope.h"
 
 namespace topology {
 namespace {
@@ -41,31 +41,14 @@ constexpr float kWarmLimit = 0.55f;
 constexpr float kBand1 = 0.3f;
 constexpr float kBand2 = 0.6f;
 
-// Cliff slopes in degrees, near water or shore and elsewhere.
-constexpr float kShoreCliff = 35.0f;
-constexpr float kInlandCliff = 40.0f;
-
-using Cell = ClassifyRow::Cell;
-
-// The pulled climate with the altitude term, which grows by 4 per unit of
+// The pulled climate j with the altitude term, which grows by 4 per unit of
 // normalised height above the altitude start.
-float climate_value(const terrain::ClimateFrame& climate, float height) {
-    return kiln::clamp01(climate.pulled_climate + 4.0f * kiln::clamp01(height - terrain::kAltitudeStart));
+float climate_value(float j, float height) {
+    return kiln::clamp01(j + 4.0f * kiln::clamp01(height - terrain::kAltitudeStart));
 }
 
-// Everything but the slope; `cell` receives the height-map cell under the
-// cell centre, which the slope reads too.
-Cell sample_position(const TopologyJob& job, int32_t col, int32_t row, terrain::BilinearCell& cell) {
-    Cell c;
-    c.frame = terrain::texel_frame(col, row, job.res, job.size);
-    c.climate = terrain::climate_frame(job.gradients, c.frame);
-    cell = terrain::bilinear_cell(job.heightRes, c.frame.u, c.frame.v);
-    c.height = terrain::bilinear_height(job.height, job.heightRes, cell);
-    c.slope = 0.0f;
-    c.climate_value = climate_value(c.climate, c.height);
-    c.plane = kArid;
-    return c;
-}
+// climate_frame's pulled climate from its band gradient e and climate gradient g.
+float pulled_climate(float e, float g) { return (terrain::kClimateTarget - g) * terrain::band_weight(e) + g; }
 
 // Field or forest is decided by the masks only in this band (0.502 <= h < 0.6).
 bool in_vegetation_band(float h) {
@@ -75,10 +58,10 @@ bool in_vegetation_band(float h) {
 // A vegetation cell reads a forest mask only where the plains mask leaves it.
 bool reads_forest(float plains) { return !(plains > kMaskThreshold); }
 
-// The plane with the largest byte at (u, v); equal bytes go to the higher plane.
-int dominant_biome(const TopologyJob& job, float u, float v) {
+// The plane with the largest byte at biome-map element `texel`; equal bytes go
+// to the higher plane.
+int dominant_biome(const TopologyJob& job, size_t texel) {
     const size_t res = static_cast<size_t>(job.biomeRes);
-    const size_t texel = kiln::nearest_element(u, v, job.biomeRes);
     auto weight = [&](int p) { return job.biome[static_cast<size_t>(p) * res * res + texel]; };
     int dominant = kArid;
     for (int p = kTemperate; p <= kArctic; ++p) {
@@ -87,15 +70,25 @@ int dominant_biome(const TopologyJob& job, float u, float v) {
     return dominant;
 }
 
+// What the rules read at a cell besides the masks.
+struct Cell {
+    float height;  // normalised
+    float cx, cz;  // the frame's centred position
+    float band;    // the band gradient
+    float up_cos;  // up_cosine of the normal
+};
+
 // The bits of a cell; for a vegetation cell, plains is its plains mask and
 // forest its dominant plane's forest mask (read only where plains allows).
-int32_t cell_bits(const Cell& c, int32_t value, float plains, float forest) {
+// climate() gives the climate value, which only a temperate forest reads.
+template <typename ClimateValue>
+int32_t cell_bits(const Cell& c, int32_t value, float plains, float forest, int plane, ClimateValue climate) {
     const float h = c.height;
     int32_t V = value;
 
     if (h < kDeepWater) {
         V |= TOPOLOGY_LAKE;
-        const float cx = c.frame.cx, cz = c.frame.cz;
+        const float cx = c.cx, cz = c.cz;
         const float d = std::max(0.75f * (cx * cx + cz * cz), std::max(std::fabs(cx), std::fabs(cz)));
         if (d > kOffshore) V |= TOPOLOGY_OFFSHORE;
         if (d > kOuterRing) V |= TOPOLOGY_BIT25;
@@ -108,7 +101,7 @@ int32_t cell_bits(const Cell& c, int32_t value, float plains, float forest) {
             V |= TOPOLOGY_FIELD | TOPOLOGY_BIT25;
         } else if (forest > kMaskThreshold) {
             V |= TOPOLOGY_FOREST;
-            if (c.plane == kTemperate && (c.climate_value - kWarmLow) / kWarmSpan < kWarmLimit) V |= TOPOLOGY_BIT25;
+            if (plane == kTemperate && (climate() - kWarmLow) / kWarmSpan < kWarmLimit) V |= TOPOLOGY_BIT25;
         } else {
             V |= TOPOLOGY_FIELD;
         }
@@ -120,7 +113,7 @@ int32_t cell_bits(const Cell& c, int32_t value, float plains, float forest) {
         V |= TOPOLOGY_UPLAND;
     }
 
-    const float e = c.climate.band_gradient;
+    const float e = c.band;
     if (e < kBand1) {
         V |= TOPOLOGY_BAND0;
     } else if (e < kBand2) {
@@ -129,8 +122,8 @@ int32_t cell_bits(const Cell& c, int32_t value, float plains, float forest) {
         V |= TOPOLOGY_BAND2;
     }
 
-    const float cliff = (V & TOPOLOGY_SHORE_OR_WATER) != 0 ? kShoreCliff : kInlandCliff;
-    if (c.slope > cliff) V |= TOPOLOGY_CLIFF;
+    const Cliff& cliff = (V & TOPOLOGY_SHORE_OR_WATER) != 0 ? kShoreCliff : kInlandCliff;
+    if (steeper_than(c.up_cos, cliff)) V |= TOPOLOGY_CLIFF;
     return V;
 }
 
@@ -142,36 +135,43 @@ float biome_forest_mask(int plane, float x, float z, float h) {
 }  // namespace
 
 int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row, int32_t value) {
-    terrain::BilinearCell cell;
-    Cell c = sample_position(job, col, row, cell);
+    const terrain::TexelFrame frame = terrain::texel_frame(col, row, job.res, job.size);
+    const terrain::ClimateFrame climate = terrain::climate_frame(job.gradients, frame);
+    const terrain::BilinearCell cell = terrain::bilinear_cell(job.heightRes, frame.u, frame.v);
     const auto texel_normal = [&job](int32_t x, int32_t z) {
         return terrain::texel_normal(job.height, job.heightRes, job.size, x, z);
     };
-    c.slope = kiln::slope_degrees(terrain::bilinear_normal(cell, texel_normal));
+    const Vector3 n = terrain::bilinear_normal(cell, texel_normal);
+    const Cell c{terrain::bilinear_height(job.height, job.heightRes, cell), frame.cx, frame.cz, climate.band_gradient,
+                 up_cosine(kiln::normal_length(n), n.y)};
     float plains = 0.0f;
     float forest = 0.0f;
+    int plane = kArid;
     if (in_vegetation_band(c.height)) {
-        plains = terrain::plains_mask(c.frame.wx, c.frame.wz, c.height);
+        plains = terrain::plains_mask(frame.wx, frame.wz, c.height);
         if (reads_forest(plains)) {
-            c.plane = dominant_biome(job, c.frame.u, c.frame.v);
-            forest = biome_forest_mask(c.plane, c.frame.wx, c.frame.wz, c.height);
+            plane = dominant_biome(job, kiln::nearest_element(frame.u, frame.v, job.biomeRes));
+            forest = biome_forest_mask(plane, frame.wx, frame.wz, c.height);
         }
     }
-    return cell_bits(c, value, plains, forest);
+    return cell_bits(c, value, plains, forest, plane, [&] { return climate_value(climate.pulled_climate, c.height); });
 }
 
 ClassifyRow::ClassifyRow(const TopologyJob& job)
-    : column_frames_(job.res), columns_(job.res), texel_nx_(job.heightRes), texel_ny_(job.heightRes),
-      texel_nz_(job.heightRes), cells_(job.res), nx_(job.res),
-      ny_(job.res), nz_(job.res), len_(job.res), plains_(job.res), arid_forest_(job.res), forest_(job.res),
+    : columns_(job.res, job.size, job.heightRes), band_x_(job.res), climate_x_(job.res), biome_column_(job.res),
+      texel_nx_(job.heightRes), texel_ny_(job.heightRes), texel_nz_(job.heightRes), height_(job.res),
+      band_(job.res), nx_(job.res), ny_(job.res), nz_(job.res), len_(job.res), up_cos_(job.res),
+      plains_(job.res), forest_(job.res), plane_(job.res), forest_cells_(job.res),
       batch_(static_cast<size_t>(job.res)) {
     for (int32_t x = 0; x < job.res; ++x) {
-        column_frames_[x] = terrain::texel_frame(x, 0, job.res, job.size);
-        columns_[x] = terrain::bilinear_axis_at(job.heightRes, column_frames_[x].u);
+        biome_column_[x] = static_cast<size_t>(kiln::nearest_texel(columns_.frame[x].u, job.biomeRes));
+        const float cx = columns_.frame[x].cx;
+        band_x_[x] = job.gradients.band.sin * cx;
+        climate_x_[x] = job.gradients.climate.sin * cx;
     }
     // The axes ascend with the column.
-    first_texel_ = columns_.front().i0;
-    last_texel_ = columns_.back().i1;
+    first_texel_ = columns_.height_axis.front().i0;
+    last_texel_ = columns_.height_axis.back().i1;
     for (BlendedRow& b : blended_) {
         for (std::vector<float>* v : {&b.h, &b.nx, &b.ny, &b.nz}) v->resize(static_cast<size_t>(job.res));
     }
@@ -188,7 +188,7 @@ const ClassifyRow::BlendedRow& ClassifyRow::blended_row(const TopologyJob& job, 
                                        &texel_ny_[first], &texel_nz_[first]);
     terrain::normalise_or_zero_each(&texel_nx_[first], &texel_ny_[first], &texel_nz_[first], count);
     for (int32_t x = 0; x < job.res; ++x) {
-        const terrain::BilinearAxis& a = columns_[x];
+        const terrain::BilinearAxis& a = columns_.height_axis[x];
         b.h[x] = terrain::lerp_axis(terrain::texel_height(job.height, job.heightRes, a.i0, z),
                                     terrain::texel_height(job.height, job.heightRes, a.i1, z), a.t);
         b.nx[x] = terrain::lerp_axis(texel_nx_[a.i0], texel_nx_[a.i1], a.t);
@@ -198,79 +198,87 @@ const ClassifyRow::BlendedRow& ClassifyRow::blended_row(const TopologyJob& job, 
     return b;
 }
 
-void ClassifyRow::classify(const TopologyJob& job, int32_t row) {
+void ClassifyRow::classify(const TopologyJob& job, int32_t row, uint64_t* shallow) {
     const int32_t res = job.res;
     // The bilinear height and normal of each cell, finished along z from the
-    // two height-map rows around the cell row.
-    const terrain::TexelFrame row_frame = terrain::texel_frame(0, row, res, job.size);
-    const terrain::BilinearAxis za = terrain::bilinear_axis_at(job.heightRes, row_frame.v);
+    // two height-map rows around the cell row, and the band gradient, in
+    // loops of plain arithmetic over the row that the compiler turns into
+    // vector code.
+    const terrain::MapRow map_row(row, res, job.size, job.heightRes);
+    const terrain::TexelFrame& row_frame = map_row.frame;
+    const terrain::BilinearAxis& za = map_row.height_axis;
     const BlendedRow& top = blended_row(job, za.i0);
     const BlendedRow& bottom = blended_row(job, za.i1);
-    for (int32_t x = 0; x < res; ++x) {
-        Cell& c = cells_[x];
-        c.frame = column_frames_[x];
-        c.frame.v = row_frame.v;
-        c.frame.cz = row_frame.cz;
-        c.frame.wz = row_frame.wz;
-        c.climate = terrain::climate_frame(job.gradients, c.frame);
-        c.height = terrain::lerp_axis(top.h[x], bottom.h[x], za.t);
-        c.climate_value = climate_value(c.climate, c.height);
-        c.plane = kArid;
-    }
-    // The normals in loops of plain arithmetic over the row, which the
-    // compiler turns into vector code; only the slope's acos stays per cell.
+    float* height = height_.data();
+    float* band = band_.data();
     float* nx = nx_.data();
     float* ny = ny_.data();
     float* nz = nz_.data();
     float* len = len_.data();
+    float* up_cos = up_cos_.data();
+    terrain::lerp_each(top.h.data(), bottom.h.data(), za.t, height, res);
+    const float band_z = job.gradients.band.cos * row_frame.cz;
+    for (int32_t x = 0; x < res; ++x) band[x] = ((band_z + band_x_[x]) + 1.0f) * 0.5f;
     terrain::lerp_each(top.nx.data(), bottom.nx.data(), za.t, nx, res);
     terrain::lerp_each(top.ny.data(), bottom.ny.data(), za.t, ny, res);
     terrain::lerp_each(top.nz.data(), bottom.nz.data(), za.t, nz, res);
     terrain::normalise_or_zero_each(nx, ny, nz, res);
     for (int32_t x = 0; x < res; ++x) len[x] = kiln::normal_length({nx[x], ny[x], nz[x]});
-    for (int32_t x = 0; x < res; ++x) cells_[x].slope = kiln::slope_degrees(len[x], ny[x]);
+    for (int32_t x = 0; x < res; ++x) up_cos[x] = up_cosine(len[x], ny[x]);
 
-    // Plains in the vegetation band; a world too small for plains evaluates
-    // no noise for them.
-    const bool plains_noise = terrain::has_plains();
+    // Plains in the vegetation band; a world too small for plains has a
+    // plains mask of 0 (a zero of either sign, which the rules read alike).
     const terrain::NoiseField plains = terrain::plains_field();
-    for (int32_t x = 0; x < res; ++x) {
-        const Cell& c = cells_[x];
-        if (!in_vegetation_band(c.height)) continue;
-        if (plains_noise) {
-            batch_.add(plains, x, c.frame.wx, c.frame.wz);
-        } else {
-            plains_[x] = terrain::plains_mask(c.frame.wx, c.frame.wz, c.height);
+    const float wz = row_frame.wz;
+    if (terrain::has_plains()) {
+        for (int32_t x = 0; x < res; ++x) {
+            if (in_vegetation_band(height[x])) batch_.add(plains, x, columns_.frame[x].wx, wz);
         }
+        batch_.evaluate(plains, [&](int32_t x, float n) { plains_[x] = terrain::plains_from_sum(n, height[x]); });
+    } else {
+        std::fill(plains_.begin(), plains_.end(), 0.0f);
     }
-    batch_.evaluate(plains, [&](int32_t x, float n) { plains_[x] = terrain::plains_from_sum(n, cells_[x].height); });
 
     // The dominant biome's forest mask where the plains leave the cell; the
     // arid forest has a field of its own, the other three share one.
     const terrain::NoiseField arid = terrain::aridforest_field();
     const terrain::NoiseField other = terrain::forest_field();
-    auto reads = [&](int32_t x) { return in_vegetation_band(cells_[x].height) && reads_forest(plains_[x]); };
+    const size_t biome_row =
+        static_cast<size_t>(kiln::nearest_texel(row_frame.v, job.biomeRes)) * static_cast<size_t>(job.biomeRes);
+    forest_cells_.clear();
     for (int32_t x = 0; x < res; ++x) {
-        if (!reads(x)) continue;
-        Cell& c = cells_[x];
-        c.plane = dominant_biome(job, c.frame.u, c.frame.v);
-        if (c.plane == kArid) batch_.add(arid, x, c.frame.wx, c.frame.wz);
+        if (in_vegetation_band(height[x]) && reads_forest(plains_[x])) forest_cells_.push_back(x);
     }
-    batch_.evaluate(arid,
-                    [&](int32_t x, float n) { arid_forest_[x] = terrain::aridforest_from_sum(n, cells_[x].height); });
-    for (int32_t x = 0; x < res; ++x) {
-        if (reads(x) && cells_[x].plane != kArid) batch_.add(other, x, cells_[x].frame.wx, cells_[x].frame.wz);
+    for (const int32_t x : forest_cells_) {
+        plane_[x] = dominant_biome(job, biome_row + biome_column_[x]);
+        if (plane_[x] == kArid) batch_.add(arid, x, columns_.frame[x].wx, wz);
     }
-    batch_.evaluate(other, [&](int32_t x, float n) { forest_[x] = terrain::forest_from_sum(n, cells_[x].height); });
+    batch_.evaluate(arid, [&](int32_t x, float n) { forest_[x] = terrain::aridforest_from_sum(n, height[x]); });
+    for (const int32_t x : forest_cells_) {
+        if (plane_[x] != kArid) batch_.add(other, x, columns_.frame[x].wx, wz);
+    }
+    batch_.evaluate(other, [&](int32_t x, float n) { forest_[x] = terrain::forest_from_sum(n, height[x]); });
 
+    const float climate_z = job.gradients.climate.cos * row_frame.cz;
     int32_t* values = job.topology + static_cast<size_t>(row) * static_cast<size_t>(res);
     for (int32_t x = 0; x < res; ++x) {
-        const Cell& c = cells_[x];
+        const Cell c{height[x], columns_.frame[x].cx, row_frame.cz, band[x], up_cos[x]};
         const bool vegetation = in_vegetation_band(c.height);
         const float p = vegetation ? plains_[x] : 0.0f;
-        float f = 0.0f;
-        if (vegetation && reads_forest(p)) f = c.plane == kArid ? arid_forest_[x] : forest_[x];
-        values[x] = cell_bits(c, values[x], p, f);
+        const bool forest = vegetation && reads_forest(p);
+        const float f = forest ? forest_[x] : 0.0f;
+        auto climate = [&] {
+            const float g = ((climate_z + climate_x_[x]) + 1.0f) * 0.5f;
+            return climate_value(pulled_climate(band[x], g), c.height);
+        };
+        values[x] = cell_bits(c, values[x], p, f, forest ? plane_[x] : kArid, climate);
+    }
+    if (shallow == nullptr) return;
+    for (int32_t w = 0; w < shallow_row_words(res); ++w) {
+        uint64_t bits = 0;
+        const int32_t end = std::min(res - w * 64, 64);
+        for (int32_t k = 0; k < end; ++k) bits |= static_cast<uint64_t>(shallow_height(height[w * 64 + k])) << k;
+        shallow[w] = bits;
     }
 }
 

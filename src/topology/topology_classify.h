@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
+#include "terrain/map_columns.h"
 #include "terrain/noise_field.h"
 #include "terrain/texel_frame.h"
 #include "topology/topology_job.h"
@@ -16,24 +18,23 @@ namespace topology {
 // `value` take part in the steepness rule. Evaluates the masks one at a time.
 int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row, int32_t value);
 
+// Water this shallow takes a shore bit in a later stage: strictly between
+// 0.495 and the water line.
+inline bool shallow_height(float h) { return 0.495f < h && h < terrain::kWaterLine; }
+
+// The shallow_height bits of one row of cells, the cell in column x at bit
+// x % 64 of word x / 64.
+inline int32_t shallow_row_words(int32_t res) { return (res + 63) / 64; }
+
 // One worker's scratch for classifying whole rows.
 class ClassifyRow {
 public:
     explicit ClassifyRow(const TopologyJob& job);
 
     // classify_topology_cell for every cell of the row, in place, with each
-    // mask evaluated in one batch over the cells that read it.
-    void classify(const TopologyJob& job, int32_t row);
-
-    // What the rules read at a cell besides the masks.
-    struct Cell {
-        terrain::TexelFrame frame;
-        terrain::ClimateFrame climate;
-        float height;         // normalised
-        float slope;          // degrees
-        float climate_value;  // the pulled climate with the altitude term, 0..1
-        int plane;            // dominant biome, read only where a forest mask is
-    };
+    // mask evaluated in one batch over the cells that read it; with `shallow`,
+    // also the row's shallow_height bits from the same bilinear heights.
+    void classify(const TopologyJob& job, int32_t row, uint64_t* shallow);
 
 private:
     // One height-map row blended along x to the cells' columns: the first
@@ -45,18 +46,21 @@ private:
     };
     const BlendedRow& blended_row(const TopologyJob& job, int32_t z);
 
-    // What depends on the cell column only: the frame's u parts and the
-    // height-map axis; and the height-map columns that the cells read,
-    // first_texel_ .. last_texel_.
-    std::vector<terrain::TexelFrame> column_frames_;
-    std::vector<terrain::BilinearAxis> columns_;
+    // What depends on the cell column only: the frame's u parts, the
+    // height-map axis and the gradients' column terms; and the height-map
+    // columns that the cells read, first_texel_ .. last_texel_.
+    terrain::MapColumns columns_;
+    std::vector<float> band_x_, climate_x_;  // sin * cx of the band and climate gradients
+    std::vector<size_t> biome_column_;       // the biome-map column nearest below the cell column
     int32_t first_texel_, last_texel_;
     std::vector<float> texel_nx_, texel_ny_, texel_nz_;  // of the row being blended, by height-map column
     BlendedRow blended_[2];                              // the most recent row of each parity
 
-    std::vector<Cell> cells_;
-    std::vector<float> nx_, ny_, nz_, len_;
-    std::vector<float> plains_, arid_forest_, forest_;
+    // The row's cells, one array per quantity.
+    std::vector<float> height_, band_, nx_, ny_, nz_, len_, up_cos_;
+    std::vector<float> plains_, forest_;  // forest: the dominant plane's mask
+    std::vector<int32_t> plane_;          // dominant biome, set only where a forest mask is read
+    std::vector<int32_t> forest_cells_;   // the columns that read a forest mask (capacity res from the start)
     terrain::PointBatch batch_;
 };
 

@@ -44,17 +44,21 @@ constexpr Dilation kFieldNearForest{4, TOPOLOGY_FOREST | TOPOLOGY_FORESTSIDE, TO
 constexpr Dilation kForestSideNearBit25{4, TOPOLOGY_BIT25, TOPOLOGY_FORESTSIDE, TOPOLOGY_BIT25};
 constexpr Dilation kShoreNearMainland{4, TOPOLOGY_MAINLAND, TOPOLOGY_LAKESIDE | TOPOLOGY_OCEANSIDE, TOPOLOGY_MAINLAND};
 
-// Shallow water: strictly between these normalised heights.
-constexpr float kShallowLow = 0.495f;
+// The stages that the classification's shallow-water bits pass between.
+constexpr size_t kClassifyStage = 0;
+constexpr size_t kShallowWaterStage = 12;
 
 // What the workers of one run share: the job, the flags the dilations' row
 // passes leave for their column passes, the shallow-water stage's height-map
-// axis of each column and the two region fills' runs.
+// axis of each column, the shallow_height bits the classification leaves
+// that stage when both run, and the two region fills' runs.
 struct Run {
-    explicit Run(const TopologyJob& run_job)
+    Run(const TopologyJob& run_job, bool keeps_shallow)
         : job(run_job),
           flags{RowPassFlags(job.res), RowPassFlags(job.res)},
           columns(static_cast<size_t>(job.res)),
+          shallow_words(shallow_row_words(job.res)),
+          shallow(keeps_shallow ? static_cast<size_t>(job.res) * static_cast<size_t>(shallow_words) : 0),
           ocean(job.res, 0, 0),
           mainland(job.res, job.res / 2, job.res / 2) {
         for (int32_t col = 0; col < job.res; ++col) {
@@ -66,6 +70,8 @@ struct Run {
     // next one's row pass may share a phase.
     std::array<RowPassFlags, 2> flags;
     std::vector<terrain::BilinearAxis> columns;
+    int32_t shallow_words;
+    std::vector<uint64_t> shallow;  // by row, shallow_words each; empty when the classification runs apart
     RegionFill ocean;     // water 4-connected to the map corner
     RegionFill mainland;  // land reachable from the map centre
 };
@@ -82,9 +88,14 @@ using RowStep = void (*)(Run&, Worker&, int32_t row);
 using BandStep = void (*)(Run&, Worker&, int32_t band);
 using MapStep = void (*)(Run&);
 
+size_t shallow_row(const Run& run, int32_t row) {
+    return static_cast<size_t>(row) * static_cast<size_t>(run.shallow_words);
+}
+
 void classify(Run& run, Worker& worker, int32_t row) {
     if (!worker.classify) worker.classify.emplace(run.job);
-    worker.classify->classify(run.job, row);
+    uint64_t* shallow = run.shallow.empty() ? nullptr : &run.shallow[shallow_row(run, row)];
+    worker.classify->classify(run.job, row, shallow);
 }
 
 // Water 4-connected to the map corner becomes ocean; the rest stays lake.
@@ -130,18 +141,23 @@ void convert_lake_fields(Run& run, Worker&, int32_t row) {
     }
 }
 
-// get_height at the cell centres, with the height-map axis of each column
-// located once for all rows.
+// Shallow water cells take the shore bit of their water. The height is the
+// classification's where it left its bits, else get_height at the cell
+// centre, with the height-map axis of each column located once for all rows.
 void mark_shallow_water(Run& run, Worker&, int32_t row) {
     const TopologyJob& job = run.job;
     const terrain::BilinearAxis za = terrain::bilinear_axis_at(job.heightRes, kiln::texel_centre(row, job.res));
+    const uint64_t* bits = run.shallow.empty() ? nullptr : &run.shallow[shallow_row(run, row)];
     int32_t* values = &topology_cell(job, 0, row);
     for (int32_t col = 0; col < job.res; ++col) {
         int32_t& value = values[col];
         // Only water cells take a bit here, so only they need their height.
         if ((value & (TOPOLOGY_OCEAN | TOPOLOGY_LAKE)) == 0) continue;
-        const float h = terrain::bilinear_height(job.height, job.heightRes, {run.columns[col], za});
-        if (!(kShallowLow < h && h < terrain::kWaterLine)) continue;
+        const bool shallow =
+            bits != nullptr
+                ? ((bits[col / 64] >> (col % 64)) & 1u) != 0
+                : shallow_height(terrain::bilinear_height(job.height, job.heightRes, {run.columns[col], za}));
+        if (!shallow) continue;
         if ((value & TOPOLOGY_OCEAN) != 0) value |= TOPOLOGY_OCEANSIDE;
         if ((value & TOPOLOGY_LAKE) != 0) value |= TOPOLOGY_LAKESIDE;
     }
@@ -211,12 +227,12 @@ constexpr std::array<Step, 3> fill_steps(size_t stage) {
 
 // The pipeline; the dilations alternate between the two flag planes.
 constexpr auto kSteps = join_steps(
-    row_step(0, classify), fill_steps<&Run::ocean, OceanFill>(1), dilation_steps<kLakeReach, 0>(2),
+    row_step(kClassifyStage, classify), fill_steps<&Run::ocean, OceanFill>(1), dilation_steps<kLakeReach, 0>(2),
     row_step(3, convert_lake_fields), dilation_steps<kLandNearBeach, 1>(4), dilation_steps<kBeachNearLand, 0>(5),
     dilation_steps<kBeachNearOcean, 1>(6), dilation_steps<kOceanNearBeach, 0>(7),
     dilation_steps<kBeachNearLake, 1>(8), dilation_steps<kLakeNearBeach, 0>(9),
     dilation_steps<kFieldNearForest, 1>(10), dilation_steps<kForestSideNearBit25, 0>(11),
-    row_step(12, mark_shallow_water), fill_steps<&Run::mainland, MainlandFill>(13),
+    row_step(kShallowWaterStage, mark_shallow_water), fill_steps<&Run::mainland, MainlandFill>(13),
     dilation_steps<kShoreNearMainland, 1>(14));
 
 // Rows a worker takes per claim: neighbouring rows share the height-map rows
@@ -253,7 +269,7 @@ void run_topology_stages(const TopologyJob& job, size_t first, size_t end) {
     }
     if (phases.empty()) return;
 
-    Run run(job);
+    Run run(job, first <= kClassifyStage && kShallowWaterStage < end);
     const int32_t claims = (job.res + kRowsPerClaim - 1) / kRowsPerClaim;
     threading::run_crew(
         claims, [&job] { return Worker(job); },

@@ -1,0 +1,39 @@
+// The cliff rule without an arc cosine per cell: a slope is steeper than a
+// cliff angle exactly when the normal's up cosine lies below the angle's
+// cosine, and only cosines near that one need the slope itself to say on
+// which side the rounded angle falls.
+#pragma once
+
+#include "common/slope.h"
+
+namespace topology {
+
+struct Cliff {
+    float degrees;
+    float cosine;  // cos(degrees), to single precision
+};
+
+// Cliff slopes, near water or shore and elsewhere.
+inline constexpr Cliff kShoreCliff{35.0f, 0.81915204f};
+inline constexpr Cliff kInlandCliff{40.0f, 0.76604444f};
+
+// Far wider than the arc cosine's and the degree conversion's rounding,
+// which stay within a few units in the last place.
+inline constexpr float kCliffCosineMargin = 0.001f;
+
+// The up cosine y / len of a normal the slope reads, or -2 where the normal is
+// too short to give a direction (its slope, 90, is steeper than any cliff).
+// The division is made either way so that row loops vectorise.
+inline float up_cosine(float len, float y) {
+    const float c = y / len;
+    return len > 0.00001f ? c : -2.0f;
+}
+
+// kiln::slope_degrees(len, y) > cliff.degrees, from c = up_cosine(len, y).
+inline bool steeper_than(float c, const Cliff& cliff) {
+    if (c < cliff.cosine - kCliffCosineMargin) return true;
+    if (c > cliff.cosine + kCliffCosineMargin) return false;
+    return kiln::slope_degrees(1.0f, c) > cliff.degrees;  // also a NaN cosine, which is never steep
+}
+
+}  // namespace topology

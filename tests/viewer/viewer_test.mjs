@@ -19,6 +19,10 @@ if (!tool || !screenshot) {
   process.exit(2);
 }
 
+// How long any one step may take: a res-4096 world under the sanitizers on a
+// busy machine takes tens of seconds, and its probes several.
+const WAIT_MS = 120000;
+
 const BIG = { seed: "7301", size: "8000", res: "4096", band_angle: "30", climate_angle: "120", stamps: "1" };
 const query = new URLSearchParams(BIG).toString();
 const res = Number(BIG.res);
@@ -48,7 +52,7 @@ function expected(maps, x, z) {
 }
 
 async function waitReady(page, seed) {
-  await page.waitForSelector("#status[data-state=ready]", { timeout: 120000 });
+  await page.waitForSelector("#status[data-state=ready]", { timeout: WAIT_MS });
   if (seed !== undefined) assert.match(await page.textContent("#status"), new RegExp(`World ${seed},`));
 }
 
@@ -66,7 +70,7 @@ async function hover(page, x, z) {
   await page.waitForFunction(([tx, tz]) => {
     const raw = document.getElementById("readout").dataset.raw;
     return raw && JSON.parse(raw).x === tx && JSON.parse(raw).z === tz;
-  }, [x, z], { timeout: 20000 });
+  }, [x, z], { timeout: WAIT_MS });
   return { raw: JSON.parse(await page.getAttribute("#readout", "data-raw")), text: await page.textContent("#readout") };
 }
 
@@ -116,7 +120,7 @@ try {
   }, 100);
   await page.click("#build");
   await waitReady(page, BIG.seed);
-  await page.waitForFunction(() => window.kilnViewer.state.timing.tilesDrawn, null, { timeout: 60000 });
+  await page.waitForFunction(() => window.kilnViewer.state.timing.tilesDrawn, null, { timeout: WAIT_MS });
   clearInterval(watch);
   const timing = await page.evaluate(() => {
     const t = window.kilnViewer.state.timing;

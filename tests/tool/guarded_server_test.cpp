@@ -4,12 +4,13 @@
 #include "guarded_server.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <thread>
+
+#include "loopback.h"
 
 namespace {
 
@@ -46,22 +47,9 @@ private:
     std::thread thread_;
 };
 
-// A connection whose reads stay small: answers pile up on the server's side.
-int connect_to(int port) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    const int small = 4096;
-    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) throw std::runtime_error("connect");
-    return fd;
-}
-
 // A client that asks for /big and then reads nothing.
 int slow_reader(int port) {
-    const int fd = connect_to(port);
+    const int fd = connect_loopback(port, 4096);
     const std::string request = "GET /big HTTP/1.1\r\nHost: a\r\n\r\n";
     send(fd, request.data(), request.size(), MSG_NOSIGNAL);
     return fd;
@@ -99,7 +87,7 @@ TEST(GuardedServer, StopsWhileClientsHoldConnections) {
     // wait for their deadlines (the defaults: 10 s and 120 s).
     Served served{ServerLimits{}};
     const int reader = slow_reader(served.port());
-    const int half = connect_to(served.port());
+    const int half = connect_loopback(served.port(), 4096);
     send(half, "GET / HTTP/1.1\r\n", 16, MSG_NOSIGNAL);
     std::this_thread::sleep_for(200ms);
     served.stop();  // a hang here fails the test by its timeout

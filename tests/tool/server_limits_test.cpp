@@ -3,7 +3,6 @@
 // Every loop is bounded; the server must answer, cut or refuse each one.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <thread>
 
 #include "guarded_server.h"
+#include "loopback.h"
 #include "query_params.h"
 #include "viewer_process.h"
 #include "world.h"
@@ -41,15 +41,9 @@ size_t resident_bytes(pid_t pid) {
 class Connection {
 public:
     // A small `receive_buffer` makes a reader that lets answers pile up.
-    explicit Connection(int port, int receive_buffer = 0) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        if (receive_buffer > 0) setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+    explicit Connection(int port, int receive_buffer = 0) : fd_(connect_loopback(port, receive_buffer)) {
         const timeval five{5, 0};
         setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &five, sizeof five);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(static_cast<uint16_t>(port));
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) throw std::runtime_error("connect");
     }
     ~Connection() { close(fd_); }
 

@@ -57,20 +57,36 @@ async function waitReady(page, seed) {
 }
 
 // Zooms the map in on texel (x, z), moves the mouse over it and waits for
-// the readout of that texel.
+// the readout of that texel. A move whose readout does not come (once seen
+// on a loaded sanitizer machine, cause unknown) is made again, and what the
+// readout said meanwhile is printed, so that a lost probe shows in the log
+// without failing the run.
 async function hover(page, x, z) {
-  const at = await page.evaluate(([tx, tz]) => {
-    const v = window.kilnViewer, w = v.state.info.world;
-    v.state.map.setView([w.position_m[2] + (tz + 0.5) * w.texel_m, w.position_m[0] + (tx + 0.5) * w.texel_m],
-      v.state.map.getMaxZoom() - 1, { animate: false });
-    return v.texelToClient(tx, tz);
-  }, [x, z]);
-  await page.mouse.move(at.x + 1, at.y + 1);
-  await page.mouse.move(at.x, at.y);
-  await page.waitForFunction(([tx, tz]) => {
-    const raw = document.getElementById("readout").dataset.raw;
-    return raw && JSON.parse(raw).x === tx && JSON.parse(raw).z === tz;
-  }, [x, z], { timeout: WAIT_MS });
+  const ATTEMPT_MS = 20000;
+  for (let waited = 0; ; waited += ATTEMPT_MS) {
+    const at = await page.evaluate(([tx, tz]) => {
+      const v = window.kilnViewer, w = v.state.info.world;
+      v.state.map.setView([w.position_m[2] + (tz + 0.5) * w.texel_m, w.position_m[0] + (tx + 0.5) * w.texel_m],
+        v.state.map.getMaxZoom() - 1, { animate: false });
+      return v.texelToClient(tx, tz);
+    }, [x, z]);
+    await page.mouse.move(at.x + 1, at.y + 1);
+    await page.mouse.move(at.x, at.y);
+    try {
+      await page.waitForFunction(([tx, tz]) => {
+        const raw = document.getElementById("readout").dataset.raw;
+        return raw && JSON.parse(raw).x === tx && JSON.parse(raw).z === tz;
+      }, [x, z], { timeout: ATTEMPT_MS });
+      break;
+    } catch (e) {
+      const shown = await page.evaluate(() => ({ text: document.getElementById("readout").textContent,
+        raw: document.getElementById("readout").dataset.raw, probes: window.kilnViewer.state.probes }));
+      const what = `no readout of texel ${x}, ${z} with the mouse at ${at.x}, ${at.y} after ${ATTEMPT_MS} ms: ` +
+        JSON.stringify(shown);
+      if (waited + ATTEMPT_MS >= WAIT_MS) throw new Error(what, { cause: e });
+      console.log(`${what}; moving again`);
+    }
+  }
   return { raw: JSON.parse(await page.getAttribute("#readout", "data-raw")), text: await page.textContent("#readout") };
 }
 

@@ -1,7 +1,9 @@
 // Files that the image decoder we build against cannot be trusted with.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace texture {
@@ -9,12 +11,19 @@ namespace texture {
 // Pictures with a longer side are refused: no GPU holds a larger texture.
 inline constexpr int kMaxPictureSide = 16384;
 
-// True when the decoder may be given the file: its format's structure is one
-// the decoder handles (see picture_checks.h), it is not a 16-bit binary PGM or
-// PPM (which this stb_image converts with its 8-bit routine, reading past its
-// own buffer), its sides are 1 to kMaxPictureSide, and it holds as much
-// picture as its header announces. Everything runs on the bytes given, which
-// are the bytes the decoder then gets.
-bool decoder_may_take(std::span<const uint8_t> file);
+// What the decoder may be given a file under.
+struct DecoderLimits {
+    // The largest block the decode may grow to (texture/stb_growth_limit.h); 0: any.
+    std::size_t growth_bytes = 0;
+};
+
+// The limits under which the decoder may be given the file, or nothing when
+// it may not: its format's structure must be one the decoder handles (see
+// picture_checks.h), it must not be a 16-bit binary PGM or PPM (which this
+// stb_image converts with its 8-bit routine, reading past its own buffer),
+// its sides must be 1 to kMaxPictureSide, and it must hold as much picture as
+// its header announces. Everything runs on the bytes given, which are the
+// bytes the decoder then gets.
+std::optional<DecoderLimits> decoder_limits(std::span<const uint8_t> file);
 
 }  // namespace texture

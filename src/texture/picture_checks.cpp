@@ -206,8 +206,7 @@ bool holds_announced_picture(PictureFormat format, std::span<const uint8_t> file
             return pnm_holds(file, pixels);
         case PictureFormat::Gif:
             return gif_holds(file);
-        case PictureFormat::Png:
-            return png_inflates_within_bounds(file);
+        case PictureFormat::Png:  // its decode's growth limit bounds the data
         case PictureFormat::Jpeg:
         case PictureFormat::Hdr:  // their structure checks bound the data
         case PictureFormat::Pic:  // the decoder refuses data that ends early

@@ -4,7 +4,9 @@
 // against mishandles.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace texture {
@@ -17,11 +19,11 @@ PictureFormat picture_format(std::span<const uint8_t> file);
 
 // False when the file could not encode the picture its header announces:
 // uncompressed BMP, TGA, PSD and PNM data must be all there, their run-length
-// forms and GIF's LZW data need a least number of bytes per pixel; a PNG's
-// data must inflate to no more than its rows (png_inflates_within_bounds); a
+// forms and GIF's LZW data need a least number of bytes per pixel; a
 // palette-indexed BMP must not use an index past the entries it stores.
-// JPEG and HDR files are bounded by their structure checks below, PIC by its
-// decoder, and pass here.
+// JPEG and HDR files are bounded by their structure checks below, PNG by the
+// growth limit of its decode (png_growth_limit), PIC by its decoder, and pass
+// here.
 bool holds_announced_picture(PictureFormat format, std::span<const uint8_t> file, int width, int height);
 
 // False for a JPEG that the decoder would mishandle or that codes no picture:
@@ -30,10 +32,12 @@ bool holds_announced_picture(PictureFormat format, std::span<const uint8_t> file
 // at least one bit per block.
 bool jpeg_is_sound(std::span<const uint8_t> file);
 
-// False for a PNG whose chunks run past the end, or whose image data does not
-// inflate into a buffer a little larger than its filtered rows: a stream cut
-// short can decode as zero bits for ever under some code tables.
-bool png_inflates_within_bounds(std::span<const uint8_t> file);
+// The growth limit (texture/stb_growth_limit.h) under which a PNG decodes
+// when its data inflates to no more than a little over its filtered rows, and
+// fails when it inflates on (a stream cut short can decode as zero bits for
+// ever under some code tables); nothing for a PNG whose chunks run past the
+// end or that announces no rows or data.
+std::optional<size_t> png_growth_limit(std::span<const uint8_t> file);
 
 // False for a Radiance HDR file whose run-length scanlines run past the end
 // of the file or hold a zero-length run (on which the decoder never ends), or

@@ -1,15 +1,14 @@
 // PNG files whose compressed data would inflate without end. The decoder we
 // build against reads a deflate stream that ends early as zero bits, and
 // under some code tables zero bits decode as copies for ever, growing its
-// output until memory runs out. Inflating once into a buffer of the size the
-// header implies, which fails instead of growing, tells such files apart.
+// output until memory runs out. Its blocks grow by doubling, so a limit of
+// twice what the header's rows (with the decoder's slack) and the file's data
+// chunks need admits every file that inflates to its rows and stops those
+// that do not, without inflating twice.
+#include <algorithm>
 #include <climits>
 #include <cstdint>
-#include <memory>
-#include <new>
-#include <vector>
-
-#include <stb/stb_image.h>
+#include <optional>
 
 #include "texture/byte_reader.h"
 #include "texture/picture_checks.h"
@@ -24,10 +23,10 @@ constexpr uint32_t chunk_type(const char (&name)[5]) {
 constexpr uint32_t kHeaderChunk = chunk_type("IHDR");
 constexpr uint32_t kDataChunk = chunk_type("IDAT");
 constexpr uint32_t kEndChunk = chunk_type("IEND");
-// Apple's variant: deflate data without the zlib header.
-constexpr uint32_t kAppleChunk = chunk_type("CgBI");
 constexpr size_t kSignatureBytes = 8;
 constexpr uint32_t kChunkCrcBytes = 4;
+// The decoder's first block for the gathered data chunks.
+constexpr uint64_t kFirstChunkBlock = 4096;
 
 // Adam7 passes: first column and row, then the steps between them.
 struct Pass {
@@ -62,17 +61,16 @@ uint64_t filtered_bytes(uint64_t w, uint64_t h, uint64_t bits_per_pixel) {
 
 }  // namespace
 
-bool png_inflates_within_bounds(std::span<const uint8_t> file) {
+std::optional<size_t> png_growth_limit(std::span<const uint8_t> file) {
     ByteReader in(file, kSignatureBytes);
     uint64_t width = 0, height = 0, bits_per_pixel = 0;
-    bool interlaced = false, zlib_header = true, have_header = false;
-    std::vector<uint8_t> compressed;
+    bool interlaced = false, have_header = false;
+    uint64_t compressed = 0;
     for (;;) {
         const uint32_t length = in.u32be();
         const uint32_t type = in.u32be();
-        if (!in.ok() || length > in.remaining()) return false;  // the decoder fails on it too
+        if (!in.ok() || length > in.remaining()) return std::nullopt;  // the decoder fails on it too
         const size_t start = in.pos();
-        if (type == kAppleChunk) zlib_header = false;
         if (type == kHeaderChunk) {
             width = in.u32be();
             height = in.u32be();
@@ -83,15 +81,14 @@ bool png_inflates_within_bounds(std::span<const uint8_t> file) {
             interlaced = in.u8() != 0;
             have_header = true;
         } else if (type == kDataChunk) {
-            compressed.insert(compressed.end(), file.begin() + static_cast<std::ptrdiff_t>(start),
-                              file.begin() + static_cast<std::ptrdiff_t>(start + length));
+            compressed += length;
         } else if (type == kEndChunk) {
             break;
         }
         in.seek(start);
-        if (!in.skip(uint64_t{length} + kChunkCrcBytes)) return false;
+        if (!in.skip(uint64_t{length} + kChunkCrcBytes)) return std::nullopt;
     }
-    if (!have_header || bits_per_pixel == 0 || compressed.empty()) return false;
+    if (!have_header || bits_per_pixel == 0 || compressed == 0) return std::nullopt;
 
     uint64_t raw = 0;
     if (interlaced) {
@@ -105,15 +102,11 @@ bool png_inflates_within_bounds(std::span<const uint8_t> file) {
     }
     // Room for a little more than the picture, as the decoder ignores data
     // past its end; anything beyond that is no picture this header announces.
-    const uint64_t limit = raw + raw / 8 + 65536;
-    if (limit > static_cast<uint64_t>(INT_MAX) || compressed.size() > static_cast<size_t>(INT_MAX)) return false;
-    std::unique_ptr<char[]> out(new (std::nothrow) char[static_cast<size_t>(limit)]);
-    if (!out) return false;
-    const char* data = reinterpret_cast<const char*>(compressed.data());
-    const int size = static_cast<int>(compressed.size());
-    const int inflated = zlib_header ? stbi_zlib_decode_buffer(out.get(), static_cast<int>(limit), data, size)
-                                     : stbi_zlib_decode_noheader_buffer(out.get(), static_cast<int>(limit), data, size);
-    return inflated >= 0;
+    const uint64_t rows = raw + raw / 8 + 65536;
+    if (rows > static_cast<uint64_t>(INT_MAX) || compressed > static_cast<uint64_t>(INT_MAX)) return std::nullopt;
+    // A doubling block stops below twice what it has to hold; the gathered
+    // chunks start at 4 KiB at least.
+    return static_cast<size_t>(2 * std::max(rows, std::max(compressed, kFirstChunkBlock)));
 }
 
 }  // namespace texture

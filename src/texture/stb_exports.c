@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "texture/stb_growth_limit.h"
+
 /* Every block stb_image and stb_image_resize allocate starts zeroed, and a
    grown block's new tail too, so that no decode of a damaged file can hand
    out earlier process memory or follow tables it never filled: what it did
@@ -11,7 +13,14 @@
    blocks stay plain malloc blocks that a host may release with free(). */
 static void* kiln_stb_calloc(size_t size) { return calloc(1, size); }
 
+/* See texture/stb_growth_limit.h: stb_image grows blocks only while it
+   gathers and inflates PNG data, so this bounds exactly those. */
+static _Thread_local size_t kiln_stb_growth_limit_bytes;
+
+void kiln_stb_set_growth_limit(size_t bytes) { kiln_stb_growth_limit_bytes = bytes; }
+
 static void* kiln_stb_realloc_zeroed(void* block, size_t old_size, size_t new_size) {
+    if (kiln_stb_growth_limit_bytes != 0 && new_size > kiln_stb_growth_limit_bytes) return NULL;
     unsigned char* grown = (unsigned char*)realloc(block, new_size);
     if (grown != NULL && block == NULL) memset(grown, 0, new_size);
     else if (grown != NULL && new_size > old_size) memset(grown + old_size, 0, new_size - old_size);

@@ -13,6 +13,7 @@
 #include "texture/decoder_limits.h"
 #include "texture/level_chain.h"
 #include "texture/regular_file.h"
+#include "texture/stb_growth_limit.h"
 #include "texture/texture_levels.h"
 
 namespace {
@@ -59,12 +60,18 @@ extern "C" void load_texture_from_file(const char* path, uint8_t** data, int* si
     // The file is read once; every check and the decode see those bytes, so
     // a file swapped in between cannot slip past the checks.
     std::optional<std::vector<uint8_t>> file = texture::read_regular_file(path, INT_MAX);
-    if (!file || !texture::decoder_may_take(*file)) return;
+    if (!file) return;
+    const std::optional<texture::DecoderLimits> limits = texture::decoder_limits(*file);
+    if (!limits) return;
     int w = 0;
     int h = 0;
     int file_channels = 0;
-    const DecodedImage decoded(stbi_load_from_memory(file->data(), static_cast<int>(file->size()), &w, &h,
-                                                     &file_channels, kRgbaChannels));
+    DecodedImage decoded;
+    {
+        const texture::StbGrowthLimit growth(limits->growth_bytes);
+        decoded.reset(stbi_load_from_memory(file->data(), static_cast<int>(file->size()), &w, &h, &file_channels,
+                                            kRgbaChannels));
+    }
     file.reset();
     // Some decoders accept headers with a side of 0; such an image has no
     // texels to build levels from and fails like an undecodable file.

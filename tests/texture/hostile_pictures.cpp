@@ -1,6 +1,8 @@
 #include "hostile_pictures.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <string>
 
 namespace texture_test {
 namespace {
@@ -50,6 +52,63 @@ Bytes os2_indexed_bmp(uint8_t index) {
     for (int i = 0; i < 256; ++i) b.insert(b.end(), {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
     for (int row = 0; row < 2; ++row) b.insert(b.end(), {index, index, 0, 0});
     return b;
+}
+
+uint32_t crc32_of(const uint8_t* bytes, size_t n) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void png_chunk(Bytes& png, const char* type, const Bytes& data) {
+    be32(png, static_cast<uint32_t>(data.size()));
+    const size_t start = png.size();
+    append(png, std::string(type));
+    append(png, data);
+    be32(png, crc32_of(png.data() + start, png.size() - start));
+}
+
+// A zlib stream of stored deflate blocks.
+Bytes stored_zlib(const Bytes& data) {
+    Bytes z = {0x78, 0x01};
+    for (size_t at = 0; at < data.size() || at == 0; at += 65535) {
+        const size_t n = std::min<size_t>(65535, data.size() - at);
+        z.push_back(at + n == data.size() ? 1 : 0);
+        le16(z, static_cast<uint32_t>(n)), le16(z, static_cast<uint32_t>(~n & 0xFFFF));
+        z.insert(z.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                 data.begin() + static_cast<std::ptrdiff_t>(at + n));
+    }
+    uint32_t a = 1, b = 0;
+    for (uint8_t v : data) a = (a + v) % 65521, b = (b + a) % 65521;
+    be32(z, b << 16 | a);
+    return z;
+}
+
+// A 1-bit grey Adam7 PNG of `side` x `side` with patterned rows. Its rows
+// take more bytes than the decoder's first guess (which ignores the passes),
+// so the decode has to grow its block.
+Bytes interlaced_grey_png(uint32_t side) {
+    constexpr uint32_t kAdam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                       {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    Bytes rows;
+    for (const auto& [x0, y0, dx, dy] : kAdam7) {
+        const uint32_t w = (side - x0 + dx - 1) / dx, h = (side - y0 + dy - 1) / dy;
+        for (uint32_t y = 0; y < h; ++y) {
+            rows.push_back(0);  // no filter
+            for (uint32_t i = 0; i < (w + 7) / 8; ++i) rows.push_back(uint8_t(y * 7 + i * 13 + x0));
+        }
+    }
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    be32(header, side), be32(header, side);
+    header.insert(header.end(), {1, 0, 0, 0, 1});  // 1 bit, grey, deflate, filters, Adam7
+    png_chunk(png, "IHDR", header);
+    png_chunk(png, "IDAT", stored_zlib(rows));
+    png_chunk(png, "IEND", {});
+    return png;
 }
 
 Bytes tga_header(int width, int height) {
@@ -256,6 +315,7 @@ std::vector<NamedFile> accepted_pictures() {
     append(widest, "P5\n16384 1\n255\n");
     widest.resize(widest.size() + 16384, 0x40);
     files.push_back({"widest_16384.pgm", widest});
+    files.push_back({"interlaced_1024.png", interlaced_grey_png(1024)});
     return files;
 }
 

@@ -25,8 +25,9 @@ std::vector<NamedFile> refused_pictures();
 
 // Small files of the same formats that load: an 8 x 8 grey baseline JPEG made
 // by hand (every texel 128), one 8 x 8 picture as a bottom-up and as a
-// top-down BMP, the palette BMP with an index the decoder reads, and a grey
-// map of the widest side, 16384.
+// top-down BMP, the palette BMP with an index the decoder reads, a grey
+// map of the widest side, 16384, and a 1024 x 1024 Adam7 PNG whose decode
+// grows its block past the decoder's first guess.
 std::vector<NamedFile> accepted_pictures();
 
 // A baseline JPEG of one grey component whose only scan codes every block as

@@ -10,6 +10,7 @@
 #include "common/map_values.h"
 #include "kiln_native.h"
 #include "noise/fractal_batch.h"
+#include "noise/simd_variants.h"
 #include "terrain/height_params.h"
 #include "terrain/height_texel.h"
 #include "terrain/terrain.h"
@@ -161,6 +162,7 @@ extern "C" void generate_height(int16_t* height, int res, uint32_t seed, Vector3
     threading::parallel_claim(
         res, [res] { return terrain::HeightRow(res); },
         [&](terrain::HeightRow& row, int64_t z) {
-            terrain::height_row(params, columns, res, static_cast<int32_t>(z), row, height + z * res);
+            noise::run_at_simd_level(
+                [&] { terrain::height_row(params, columns, res, static_cast<int32_t>(z), row, height + z * res); });
         });
 }

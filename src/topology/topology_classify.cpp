@@ -6,6 +6,7 @@
 
 #include "common/grid_sampling.h"
 #include "common/numeric.h"
+#include "noise/simd_variants.h"
 #include "terrain/biome_planes.h"
 #include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
@@ -199,6 +200,10 @@ const ClassifyRow::BlendedRow& ClassifyRow::blended_row(const TopologyJob& job, 
 }
 
 void ClassifyRow::classify(const TopologyJob& job, int32_t row, uint64_t* shallow) {
+    noise::run_at_simd_level([&] { classify_cells(job, row, shallow); });
+}
+
+void ClassifyRow::classify_cells(const TopologyJob& job, int32_t row, uint64_t* shallow) {
     const int32_t res = job.res;
     // The bilinear height and normal of each cell, finished along z from the
     // two height-map rows around the cell row, and the band gradient, in

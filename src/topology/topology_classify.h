@@ -45,6 +45,8 @@ private:
         std::vector<float> h, nx, ny, nz;
     };
     const BlendedRow& blended_row(const TopologyJob& job, int32_t z);
+    // classify's work, inlined whole into a copy per instruction set.
+    void classify_cells(const TopologyJob& job, int32_t row, uint64_t* shallow);
 
     // What depends on the cell column only: the frame's u parts, the
     // height-map axis and the gradients' column terms; and the height-map

@@ -25,6 +25,14 @@ inline int32_t truncate_or_int_min(double v) {
     return r;
 }
 
+// truncate_or_int_min in plain C++, for the map writers' row loops, which the
+// compiler vectorises: a select on the float keeps every value the conversion
+// meets within int32, so the same result comes without the instruction.
+inline int32_t truncate_or_int_min_selected(float v) {
+    const float fits = v >= -0x1p31f && v < 0x1p31f ? v : -0x1p31f;
+    return static_cast<int32_t>(fits);
+}
+
 // trunc(v) clamped into lo..hi, deciding on the float before converting; NaN
 // gives lo. Comparing in double keeps the bounds exact for any int32.
 inline int32_t truncate_clamped(float v, int32_t lo, int32_t hi) {

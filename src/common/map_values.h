@@ -21,7 +21,9 @@ inline float height_from_element(int16_t element) { return static_cast<float>(el
 
 // The low 16 bits of trunc(h * 32766 + 0.5) (a height that does not fit
 // int32, from NaN or a degenerate world size, gives INT32_MIN's).
-inline int16_t height_to_element(float h) { return static_cast<int16_t>(truncate_or_int_min(h * 32766.0f + 0.5f)); }
+inline int16_t height_to_element(float h) {
+    return static_cast<int16_t>(truncate_or_int_min_selected(h * 32766.0f + 0.5f));
+}
 
 // trunc(h * 32766 + 0.5) clamped to the int16 range instead of wrapping, for
 // the transfers (a wrapped peak would become a pit).
@@ -32,6 +34,8 @@ inline int16_t height_to_element_clamped(float h) {
 inline float weight_from_byte(uint8_t byte) { return static_cast<float>(byte) * kByteScale; }
 
 // The low byte of trunc(w * 255 + 0.5).
-inline uint8_t weight_to_byte(float w) { return static_cast<uint8_t>(truncate_or_int_min(w * 255.0f + 0.5f)); }
+inline uint8_t weight_to_byte(float w) {
+    return static_cast<uint8_t>(truncate_or_int_min_selected(w * 255.0f + 0.5f));
+}
 
 }  // namespace kiln

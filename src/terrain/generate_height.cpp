@@ -8,6 +8,7 @@
 
 #include "common/grid_sampling.h"
 #include "common/map_values.h"
+#include "common/separate_arrays.h"
 #include "kiln_native.h"
 #include "noise/fractal_batch.h"
 #include "noise/simd_variants.h"
@@ -15,16 +16,6 @@
 #include "terrain/height_texel.h"
 #include "terrain/terrain.h"
 #include "threading/parallel_claim.h"
-
-// The row loops run over separate arrays: this tells GCC's vectoriser so,
-// instead of it checking every pair of them for overlap at run time (which it
-// gives up on past ten pairs). Clang's forced form warns where it cannot
-// vectorise, so clang builds go without.
-#if defined(__clang__)
-#define KILN_SEPARATE_ARRAYS
-#else
-#define KILN_SEPARATE_ARRAYS _Pragma("GCC ivdep")
-#endif
 
 namespace terrain {
 namespace {

@@ -7,7 +7,9 @@
 #include "common/grid_sampling.h"
 #include "common/map_values.h"
 #include "common/numeric.h"
+#include "common/separate_arrays.h"
 #include "kiln_native.h"
+#include "noise/simd_variants.h"
 #include "terrain/height_lookup.h"
 #include "terrain/map_columns.h"
 #include "terrain/noise_field.h"
@@ -36,14 +38,14 @@ enum SplatChannel { kChannel0 = 0, kArctic = 1, kSand = 2, kChannel3 = 3, kGrass
 bool reads_edge_noise(int32_t t) { return (t & TOPOLOGY_FOREST) == 0 && (t & TOPOLOGY_FORESTSIDE) != 0; }
 
 // Share of the vegetated ground that is forest; n is the edge noise, read only
-// where reads_edge_noise(t).
+// where reads_edge_noise(t). Selects, not branches, so that the row loop
+// vectorises; n elsewhere is whatever the row holds and is never chosen.
 float forest_share(int32_t t, float n) {
-    if ((t & TOPOLOGY_FOREST) != 0) return 1.0f;
-    if ((t & TOPOLOGY_FORESTSIDE) == 0) return 0.0f;
     const float m = n - 0.25f;
-    if (m < 0.0f) return 0.25f;
-    if (m > 1.0f) return 0.75f;
-    return m * 0.5f + 0.25f;
+    const float shaped = m * 0.5f + 0.25f;
+    const float edge = m < 0.0f ? 0.25f : m > 1.0f ? 0.75f : shaped;
+    const float outside = (t & TOPOLOGY_FORESTSIDE) != 0 ? edge : 0.0f;
+    return (t & TOPOLOGY_FOREST) != 0 ? 1.0f : outside;
 }
 
 // The arid stage reads the arid-grass mask.
@@ -57,10 +59,11 @@ struct SplatWeights {
 
 // b0..b3 are the arid, temperate, tundra and arctic weights, W the sand-stones
 // mask and G the arid-grass mask (read only where reads_aridgrass(b0)); each
-// stage takes its share of what the earlier ones left.
-SplatWeights splat_weights(float h, const float b[4], float P, float W, float G) {
+// stage takes its share of what the earlier ones left. A stage whose weight
+// is 0 is computed and not taken, which leaves the same bits as skipping it.
+SplatWeights splat_weights(float h, float b0, float b1, float b2, float b3, float P, float W, float G) {
     SplatWeights w;
-    if (b[3] > 0.0f) w.w1 = b[3];
+    w.w1 = b3 > 0.0f ? b3 : 0.0f;
 
     const float U = kiln::clamp01((h - kLowTop) / kLowSpan);
     const float A = (1.0f - w.w1) * U;
@@ -68,57 +71,126 @@ SplatWeights splat_weights(float h, const float b[4], float P, float W, float G)
     w.w6 = A * W;
     float T = w.total();
 
-    if (b[2] > 0.0f) {
-        const float k = (1.0f - T) * b[2];
-        w.w4 += (1.0f - P) * k;
-        w.w5 += k * P;
-        T = w.total();
+    const auto stage = [&](float b, SplatWeights taken) {
+        const bool take = b > 0.0f;
+        w.w2 = take ? taken.w2 : w.w2;
+        w.w4 = take ? taken.w4 : w.w4;
+        w.w5 = take ? taken.w5 : w.w5;
+        T = take ? w.total() : T;
+    };
+    {
+        const float k = (1.0f - T) * b2;
+        SplatWeights t = w;
+        t.w4 += (1.0f - P) * k;
+        t.w5 += k * P;
+        stage(b2, t);
     }
-    if (b[1] > 0.0f) {
-        const float k = (1.0f - T) * b[1];
-        w.w5 += P * k;
-        w.w4 += (1.0f - P) * k;
-        T = w.total();
+    {
+        const float k = (1.0f - T) * b1;
+        SplatWeights t = w;
+        t.w5 += P * k;
+        t.w4 += (1.0f - P) * k;
+        stage(b1, t);
     }
-    if (reads_aridgrass(b[0])) {
-        const float k = (1.0f - T) * b[0];
-        w.w5 += P * k;
+    {
+        const float k = (1.0f - T) * b0;
+        SplatWeights t = w;
+        t.w5 += P * k;
         const float q = (1.0f - P) * k;
-        w.w4 += G * q;
-        w.w2 += (1.0f - G) * q;
+        t.w4 += G * q;
+        t.w2 += (1.0f - G) * q;
+        stage(b0, t);
     }
     return w;
 }
 
-// The inputs of one texel.
-struct SplatTexel {
-    TexelFrame f;
-    float h;
-    int32_t t;
-    float b[4];
-};
+using Row = std::vector<float>;
 
+// One worker's scratch: a row's inputs and masks, one array each.
 struct SplatRow {
-    std::vector<SplatTexel> texel;
-    std::vector<float> edge, stones, aridgrass;
+    Row h, b[4], edge, stones, aridgrass;
+    std::vector<int32_t> t;
     PointBatch batch;
 
-    explicit SplatRow(int32_t res) : texel(res), edge(res), stones(res), aridgrass(res), batch(res) {}
+    explicit SplatRow(int32_t res)
+        : h(res), b{Row(res), Row(res), Row(res), Row(res)}, edge(res), stones(res), aridgrass(res), t(res),
+          batch(res) {}
 };
 
-// The nearest columns of the topology and biome maps, as nearest_element
-// takes them, for every column of the splat map.
-struct NearestColumns {
+// What the splat map reads of each column: its noise x, and the nearest
+// columns of the topology and biome maps, as nearest_element takes them.
+struct SplatColumns {
+    Row wx;
     std::vector<int32_t> topology, biome;
 
-    NearestColumns(const MapColumns& columns, int32_t topologyRes, int32_t biomeRes)
-        : topology(columns.frame.size()), biome(columns.frame.size()) {
+    SplatColumns(const MapColumns& columns, int32_t topologyRes, int32_t biomeRes)
+        : wx(columns.frame.size()), topology(columns.frame.size()), biome(columns.frame.size()) {
         for (size_t x = 0; x < columns.frame.size(); ++x) {
+            wx[x] = columns.frame[x].wx;
             topology[x] = kiln::nearest_texel(columns.frame[x].u, topologyRes);
             biome[x] = kiln::nearest_texel(columns.frame[x].u, biomeRes);
         }
     }
 };
+
+struct SplatMap {
+    uint8_t* splat;
+    int32_t res;
+    const short* height;
+    int32_t heightRes;
+    const uint8_t* biome;
+    int32_t biomeRes;
+    const int32_t* topology;
+    int32_t topologyRes;
+    Vector3 size;
+};
+
+void splat_row(const SplatMap& m, const MapColumns& columns, const SplatColumns& near, const NoiseField& edge,
+               const NoiseField& stones, const NoiseField& aridgrass, int32_t z, SplatRow& row) {
+    const int32_t res = m.res;
+    const MapRow map_row(z, res, m.size, m.heightRes);
+    const float wz = map_row.frame.wz;
+    const int32_t* topology_row =
+        m.topology + static_cast<size_t>(kiln::nearest_texel(map_row.frame.v, m.topologyRes)) * m.topologyRes;
+    const size_t biome_row = static_cast<size_t>(kiln::nearest_texel(map_row.frame.v, m.biomeRes)) * m.biomeRes;
+    const size_t biome_plane = static_cast<size_t>(m.biomeRes) * static_cast<size_t>(m.biomeRes);
+    float* h = row.h.data();
+    int32_t* t = row.t.data();
+    for (int32_t x = 0; x < res; ++x) {
+        h[x] = map_row.height_at(columns, m.height, m.heightRes, x);
+        t[x] = topology_row[near.topology[x]];
+    }
+    for (size_t p = 0; p < 4; ++p) {
+        const uint8_t* plane = m.biome + p * biome_plane + biome_row;
+        float* b = row.b[p].data();
+        for (int32_t x = 0; x < res; ++x) b[x] = kiln::weight_from_byte(plane[near.biome[x]]);
+    }
+    const float* wx = near.wx.data();
+    for (int32_t x = 0; x < res; ++x) row.batch.add_if(reads_edge_noise(t[x]), edge, x, wx[x], wz);
+    row.batch.evaluate_into(edge, row.edge.data());
+    for (int32_t x = 0; x < res; ++x) row.batch.add(stones, x, wx[x], wz);
+    row.batch.evaluate(stones, [&](int32_t x, float n) { row.stones[x] = sandstones_from_sum(n, h[x]); });
+    const float* b0 = row.b[0].data();
+    for (int32_t x = 0; x < res; ++x) row.batch.add_if(reads_aridgrass(b0[x]), aridgrass, x, wx[x], wz);
+    row.batch.evaluate(aridgrass, [&](int32_t x, float n) { row.aridgrass[x] = aridgrass_from_sum(n); });
+
+    const size_t plane = static_cast<size_t>(res) * static_cast<size_t>(res);
+    uint8_t* out = m.splat + static_cast<size_t>(z) * static_cast<size_t>(res);
+    const float *b1 = row.b[1].data(), *b2 = row.b[2].data(), *b3 = row.b[3].data();
+    const float *edge_n = row.edge.data(), *W = row.stones.data(), *G = row.aridgrass.data();
+    KILN_SEPARATE_ARRAYS
+    for (int32_t x = 0; x < res; ++x) {
+        const float P = forest_share(t[x], edge_n[x]);
+        const SplatWeights w = splat_weights(h[x], b0[x], b1[x], b2[x], b3[x], P, W[x], G[x]);
+        out[kChannel0 * plane + x] = 0;
+        out[kArctic * plane + x] = kiln::weight_to_byte(w.w1);
+        out[kSand * plane + x] = kiln::weight_to_byte(w.w2);
+        out[kChannel3 * plane + x] = 0;
+        out[kGrass * plane + x] = kiln::weight_to_byte(w.w4);
+        out[kForest * plane + x] = kiln::weight_to_byte(w.w5);
+        out[kStones * plane + x] = kiln::weight_to_byte(w.w6);
+    }
+}
 
 }  // namespace
 }  // namespace terrain
@@ -134,53 +206,13 @@ extern "C" void generate_splat(uint8_t* splat, int res, uint32_t seed, Vector3, 
     const NoiseField stones = sandstones_field();
     const NoiseField aridgrass = aridgrass_field();
 
-    const size_t plane = static_cast<size_t>(res) * static_cast<size_t>(res);
-    const size_t biomePlane = static_cast<size_t>(biomeRes) * static_cast<size_t>(biomeRes);
-
+    const SplatMap map{splat, res, height, heightRes, biome, biomeRes, topology, topologyRes, size};
     const MapColumns columns(res, size, heightRes);
-    const NearestColumns nearest(columns, topologyRes, biomeRes);
-
+    const SplatColumns near(columns, topologyRes, biomeRes);
     threading::parallel_claim(
         res, [res] { return SplatRow(res); },
         [&](SplatRow& row, int64_t z) {
-            const MapRow map_row(static_cast<int32_t>(z), res, size, heightRes);
-            const int32_t* topology_row =
-                topology + static_cast<size_t>(kiln::nearest_texel(map_row.frame.v, topologyRes)) * topologyRes;
-            const size_t biome_row = static_cast<size_t>(kiln::nearest_texel(map_row.frame.v, biomeRes)) * biomeRes;
-            for (int32_t x = 0; x < res; ++x) {
-                SplatTexel& s = row.texel[x];
-                s.f = map_row.texel(columns, x);
-                s.h = map_row.height_at(columns, height, heightRes, x);
-                s.t = topology_row[nearest.topology[x]];
-                const size_t biomeTexel = biome_row + static_cast<size_t>(nearest.biome[x]);
-                for (size_t p = 0; p < 4; ++p) s.b[p] = kiln::weight_from_byte(biome[p * biomePlane + biomeTexel]);
-            }
-            for (int32_t x = 0; x < res; ++x) {
-                if (reads_edge_noise(row.texel[x].t)) row.batch.add(edge, x, row.texel[x].f.wx, row.texel[x].f.wz);
-            }
-            row.batch.evaluate_into(edge, row.edge.data());
-            for (int32_t x = 0; x < res; ++x) row.batch.add(stones, x, row.texel[x].f.wx, row.texel[x].f.wz);
-            row.batch.evaluate(stones,
-                               [&](int32_t x, float n) { row.stones[x] = sandstones_from_sum(n, row.texel[x].h); });
-            for (int32_t x = 0; x < res; ++x) {
-                if (reads_aridgrass(row.texel[x].b[0]))
-                    row.batch.add(aridgrass, x, row.texel[x].f.wx, row.texel[x].f.wz);
-            }
-            row.batch.evaluate(aridgrass, [&](int32_t x, float n) { row.aridgrass[x] = aridgrass_from_sum(n); });
-
-            for (int32_t x = 0; x < res; ++x) {
-                const SplatTexel& s = row.texel[x];
-                const float P = forest_share(s.t, row.edge[x]);
-                const SplatWeights w = splat_weights(s.h, s.b, P, row.stones[x], row.aridgrass[x]);
-
-                uint8_t* texel = splat + static_cast<size_t>(z) * static_cast<size_t>(res) + static_cast<size_t>(x);
-                texel[kChannel0 * plane] = 0;
-                texel[kArctic * plane] = kiln::weight_to_byte(w.w1);
-                texel[kSand * plane] = kiln::weight_to_byte(w.w2);
-                texel[kChannel3 * plane] = 0;
-                texel[kGrass * plane] = kiln::weight_to_byte(w.w4);
-                texel[kForest * plane] = kiln::weight_to_byte(w.w5);
-                texel[kStones * plane] = kiln::weight_to_byte(w.w6);
-            }
+            noise::run_at_simd_level(
+                [&] { splat_row(map, columns, near, edge, stones, aridgrass, static_cast<int32_t>(z), row); });
         });
 }

@@ -20,34 +20,30 @@ struct NoiseField {
 float sample(const NoiseField& field, float wx, float wz);
 
 // Gathers the points of a row where one field is needed (slot says where the
-// value goes), then evaluates them all in one batch. Capacity is reserved up
-// front so a row never allocates.
+// value goes), then evaluates them all in one batch. It takes at most
+// `capacity` adds between evaluations (a row's texels), allocated up front so
+// that a row never allocates.
 class PointBatch {
 public:
-    explicit PointBatch(size_t capacity) {
-        slot_.reserve(capacity);
-        x_.reserve(capacity);
-        z_.reserve(capacity);
-        value_.reserve(capacity);
-    }
+    explicit PointBatch(size_t capacity) : slot_(capacity), x_(capacity), z_(capacity), value_(capacity) {}
 
-    void add(const NoiseField& field, int32_t slot, float wx, float wz) {
-        slot_.push_back(slot);
-        x_.push_back(wx + field.offset_x);
-        z_.push_back(wz + field.offset_z);
+    // Gathers the point if `wanted`. The point is written either way and
+    // counted only if wanted, so a row's loop of adds needs no branch.
+    void add_if(bool wanted, const NoiseField& field, int32_t slot, float wx, float wz) {
+        slot_[n_] = slot;
+        x_[n_] = wx + field.offset_x;
+        z_[n_] = wz + field.offset_z;
+        n_ += wanted ? 1 : 0;
     }
+    void add(const NoiseField& field, int32_t slot, float wx, float wz) { add_if(true, field, slot, wx, wz); }
 
     // Evaluates the field's sum at every gathered point, calls use(slot, sum)
     // for each, then starts over.
     template <typename Use>
     void evaluate(const NoiseField& field, Use use) {
-        const size_t n = slot_.size();
-        value_.resize(n);
-        if (n != 0) noise::fractal_batch(field.sum, x_.data(), z_.data(), value_.data(), n);
-        for (size_t k = 0; k < n; ++k) use(slot_[k], value_[k]);
-        slot_.clear();
-        x_.clear();
-        z_.clear();
+        if (n_ != 0) noise::fractal_batch(field.sum, x_.data(), z_.data(), value_.data(), n_);
+        for (size_t k = 0; k < n_; ++k) use(slot_[k], value_[k]);
+        n_ = 0;
     }
 
     // out[slot] = the sum at each gathered point.
@@ -58,6 +54,7 @@ public:
 private:
     std::vector<int32_t> slot_;
     std::vector<float> x_, z_, value_;
+    size_t n_ = 0;
 };
 
 }  // namespace terrain

@@ -11,32 +11,14 @@
 namespace terrain {
 namespace {
 
-// Single-precision differences used as ramp widths: 1.3 - 1.2, 1.6 - 1.5,
-// 0.51 - 0.506 and 0.501 - 0.499.
+using namespace mask_shaping;
+
+// 1.3 - 1.2 in single precision: the plains ramp of the largest worlds.
 constexpr float kPlainsWidthLarge = std::bit_cast<float>(0x3DCCCCC0u);
-constexpr float kRidgeWidth = std::bit_cast<float>(0x3DCCCCD0u);
-constexpr float kLandWidth = std::bit_cast<float>(0x3B831280u);
-constexpr float kBeachWidth = std::bit_cast<float>(0x3B031200u);
-
-constexpr float kLandStart = 0.506f;
-constexpr float kBeachStart = 0.499f;
-
-constexpr float kAridForestThreshold = 1.5f;
-constexpr float kForestThreshold = 1.4f;
-
-// 0 below height 0.506, 1 from 0.51.
-float land_factor(float h) { return kiln::clamp01((h - kLandStart) / kLandWidth); }
-
-// 0 below height 0.499, 1 from 0.501: the beach just above the water line.
-float beach_factor(float h) { return kiln::clamp01((h - kBeachStart) / kBeachWidth); }
 
 NoiseField field(noise::Fractal shape, int octaves, float frequency, float amplitude, float offset_x,
                  float offset_z) {
     return {{shape, octaves, frequency, amplitude}, offset_x, offset_z};
-}
-
-float forest_shape(float n, float h, float threshold) {
-    return kiln::clamp01((n - threshold) / kRidgeWidth) * land_factor(h);
 }
 
 }  // namespace
@@ -72,16 +54,6 @@ float plains_from_sum(float n) {
 }
 
 float plains_from_sum(float n, float h) { return plains_from_sum(n) * land_factor(h); }
-
-float aridgrass_from_sum(float n) { return kiln::clamp01(n); }
-
-float stones_from_sum(float n) { return kiln::clamp01(n); }
-
-float sandstones_from_sum(float n, float h) { return stones_from_sum(n) * beach_factor(h); }
-
-float aridforest_from_sum(float n, float h) { return forest_shape(n, h, kAridForestThreshold); }
-
-float forest_from_sum(float n, float h) { return forest_shape(n, h, kForestThreshold); }
 
 float plains_mask(float x, float z) {
     if (!has_plains()) return 0.0f;

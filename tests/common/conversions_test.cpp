@@ -18,6 +18,13 @@ TEST(Conversions, TruncationOutsideIntRangeIsDefined) {
     EXPECT_EQ(kiln::truncate_or_int_min(-1.75f), -1);
 }
 
+TEST(Conversions, SelectedTruncationMatchesTheInstructionEverywhere) {
+    const float cases[] = {0.0f,         -0.0f,         0.5f,          -0.5f,       -1.75f,       255.5f,
+                           2147483520.0f, 2147483648.0f, -2147483648.0f, -2147483904.0f, 3e9f,    -3e9f,
+                           1e30f,        kInf,          -kInf,         kNaN,        -kNaN,        1e-45f};
+    for (const float v : cases) EXPECT_EQ(kiln::truncate_or_int_min_selected(v), kiln::truncate_or_int_min(v)) << v;
+}
+
 TEST(Conversions, ClampedTruncatesTowardZeroWithinBounds) {
     struct Case {
         float v;

@@ -25,28 +25,23 @@ inline constexpr float kTemperateEnd = std::bit_cast<float>(0x3F19999Au);  // 0.
 inline constexpr float kTundraEnd = 0.75f;
 inline constexpr float kFadeWidth = std::bit_cast<float>(0xBDCCCCD0u);
 
-// f runs 1 to 0 across a fade: full weight to the lower zone at 1.
-inline ZoneWeights fade(int first, float f) {
-    return {first, kiln::weight_to_byte(f), kiln::weight_to_byte(1.0f - f)};
-}
-
 }  // namespace zone_detail
 
-// Inline: the biome map calls it once per texel.
+// Inline and without branches: the biome map's row loop applies it per texel.
+// Each zone's fade is f = (m - end) / width, running 1 to 0 across the fade
+// with full weight to the lower zone at 1, and held at 1 beyond it. Values
+// below 0 fall in the arid fade at f > 1, values above 1 in the tundra fade
+// at f < 0, so a clamp of f covers them; NaN fails every comparison and fades
+// both planes to 0, as it always did.
 inline ZoneWeights biome_zone(float m) {
-    if (m < 0.0f) return {kArid, 255, 0};
-    if (m > 1.0f) return {kTundra, 0, 255};
-    if (m <= zone_detail::kAridEnd) {
-        const float f = (m - zone_detail::kAridEnd) / zone_detail::kFadeWidth;
-        return f > 1.0f ? ZoneWeights{kArid, 255, 0} : zone_detail::fade(kArid, f);
-    }
-    if (m <= zone_detail::kTemperateEnd) {
-        const float f = (m - zone_detail::kTemperateEnd) / zone_detail::kFadeWidth;
-        return f > 1.0f ? ZoneWeights{kTemperate, 255, 0} : zone_detail::fade(kTemperate, f);
-    }
-    const float f = (m - zone_detail::kTundraEnd) / zone_detail::kFadeWidth;
-    if (f < 0.0f) return {kTundra, 0, 255};
-    return f > 1.0f ? ZoneWeights{kTundra, 255, 0} : zone_detail::fade(kTundra, f);
+    using namespace zone_detail;
+    const bool arid = m <= kAridEnd;
+    const bool temperate = m <= kTemperateEnd;
+    const float end = arid ? kAridEnd : temperate ? kTemperateEnd : kTundraEnd;
+    const int first = arid ? kArid : temperate ? kTemperate : kTundra;
+    const float r = (m - end) / kFadeWidth;
+    const float f = r < 0.0f ? 0.0f : r > 1.0f ? 1.0f : r;
+    return {first, kiln::weight_to_byte(f), kiln::weight_to_byte(1.0f - f)};
 }
 
 }  // namespace terrain

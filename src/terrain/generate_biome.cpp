@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/separate_arrays.h"
 #include "kiln_native.h"
+#include "noise/simd_variants.h"
 #include "terrain/biome_zones.h"
 #include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
@@ -27,16 +29,74 @@ constexpr float kNoiseFrequency = 0.01f;
 constexpr float kNoiseAmplitude = 0.01f;
 
 float altitude_term(float d) {
-    if (d < 0.0f) return 0.0f;
-    return d <= 1.0f ? kAltitudeFactor * d : kAltitudeFactor;
+    const float scaled = kAltitudeFactor * d;
+    return d < 0.0f ? 0.0f : d <= 1.0f ? scaled : kAltitudeFactor;
 }
 
-// One worker's row: the roughening noise's points and sums.
+// One worker's row: the roughening noise's points and sums, the heights, and
+// each texel's zone.
 struct BiomeRow {
-    std::vector<float> z, n;
+    std::vector<float> z, n, h;
+    std::vector<int32_t> first;
+    std::vector<uint8_t> weight_first, weight_second;
 
-    explicit BiomeRow(int32_t res) : z(res), n(res) {}
+    explicit BiomeRow(int32_t res)
+        : z(res), n(res), h(res), first(res), weight_first(res), weight_second(res) {}
 };
+
+// What depends on the column only: the frame, the height-map axis, the
+// noise point's x and the gradients' sin * cx terms.
+struct BiomeColumns {
+    MapColumns map;
+    std::vector<float> noise_x, band_x, climate_x;
+
+    BiomeColumns(int32_t res, Vector3 size, int32_t heightRes, const NoiseField& roughness, const Gradients& g)
+        : map(res, size, heightRes), noise_x(res), band_x(res), climate_x(res) {
+        for (int32_t x = 0; x < res; ++x) {
+            noise_x[x] = map.frame[x].wx + roughness.offset_x;
+            band_x[x] = g.band.sin * map.frame[x].cx;
+            climate_x[x] = g.climate.sin * map.frame[x].cx;
+        }
+    }
+};
+
+// Row z: the heights gathered, the zones in a loop of plain arithmetic that
+// vectorises, then each texel's two weights stored in their planes (the
+// other planes are left as they are).
+void biome_row(uint8_t* biome, int32_t res, Vector3 size, const int16_t* height, int32_t heightRes,
+               const NoiseField& roughness, const Gradients& gradients, const BiomeColumns& columns, int32_t z,
+               BiomeRow& row) {
+    const MapRow map_row(z, res, size, heightRes);
+    std::fill(row.z.begin(), row.z.end(), map_row.frame.wz + roughness.offset_z);
+    noise::fractal_batch(roughness.sum, columns.noise_x.data(), row.z.data(), row.n.data(), static_cast<size_t>(res));
+    float* h = row.h.data();
+    for (int32_t x = 0; x < res; ++x) h[x] = map_row.height_at(columns.map, height, heightRes, x);
+
+    const float band_z = gradients.band.cos * map_row.frame.cz;
+    const float climate_z = gradients.climate.cos * map_row.frame.cz;
+    const float *band_x = columns.band_x.data(), *climate_x = columns.climate_x.data(), *n = row.n.data();
+    int32_t* first = row.first.data();
+    uint8_t* weight_first = row.weight_first.data();
+    uint8_t* weight_second = row.weight_second.data();
+    KILN_SEPARATE_ARRAYS
+    for (int32_t x = 0; x < res; ++x) {
+        // climate_frame's pulled climate from the column and row terms.
+        const float e = ((band_z + band_x[x]) + 1.0f) * 0.5f;
+        const float g = ((climate_z + climate_x[x]) + 1.0f) * 0.5f;
+        const float j = (kClimateTarget - g) * band_weight(e) + g;
+        const float a = altitude_term((h[x] + n[x]) - kAltitudeStart);
+        const ZoneWeights zone = biome_zone(j + a);
+        first[x] = zone.first;
+        weight_first[x] = zone.weight_first;
+        weight_second[x] = zone.weight_second;
+    }
+    const size_t plane = static_cast<size_t>(res) * static_cast<size_t>(res);
+    uint8_t* out = biome + static_cast<size_t>(z) * static_cast<size_t>(res);
+    for (int32_t x = 0; x < res; ++x) {
+        out[static_cast<size_t>(first[x]) * plane + x] = weight_first[x];
+        out[static_cast<size_t>(first[x] + 1) * plane + x] = weight_second[x];
+    }
+}
 
 }  // namespace
 }  // namespace terrain
@@ -50,38 +110,13 @@ extern "C" void generate_biome(uint8_t* biome, int res, uint32_t seed, Vector3 /
     roughness.offset_x = offset_from_draw(stream.next());
     roughness.offset_z = offset_from_draw(stream.next());
     const Gradients gradients = gradients_from_degrees(bandAngle, climateAngle);
-    const int64_t plane = static_cast<int64_t>(res) * res;
-    // What depends on the column only: the frame, the height-map axis, the
-    // noise point's x and the gradients' sin * cx terms.
-    const MapColumns columns(res, size, heightRes);
-    std::vector<float> noise_x(res), band_x(res), climate_x(res);
-    for (int32_t x = 0; x < res; ++x) {
-        noise_x[x] = columns.frame[x].wx + roughness.offset_x;
-        band_x[x] = gradients.band.sin * columns.frame[x].cx;
-        climate_x[x] = gradients.climate.sin * columns.frame[x].cx;
-    }
-
+    const BiomeColumns columns(res, size, heightRes, roughness, gradients);
     threading::parallel_claim(
         res, [res] { return BiomeRow(res); },
         [&](BiomeRow& row, int64_t z) {
-            const MapRow map_row(static_cast<int32_t>(z), res, size, heightRes);
-            std::fill(row.z.begin(), row.z.end(), map_row.frame.wz + roughness.offset_z);
-            noise::fractal_batch(roughness.sum, noise_x.data(), row.z.data(), row.n.data(), static_cast<size_t>(res));
-            const float band_z = gradients.band.cos * map_row.frame.cz;
-            const float climate_z = gradients.climate.cos * map_row.frame.cz;
-            for (int32_t x = 0; x < res; ++x) {
-                // climate_frame's pulled climate from the column and row terms.
-                const float e = ((band_z + band_x[x]) + 1.0f) * 0.5f;
-                const float g = ((climate_z + climate_x[x]) + 1.0f) * 0.5f;
-                const float j = (kClimateTarget - g) * band_weight(e) + g;
-                const float h = map_row.height_at(columns, height, heightRes, x);
-                const float a = altitude_term((h + row.n[x]) - kAltitudeStart);
-                const float m = j + a;
-
-                const ZoneWeights zone = biome_zone(m);
-                const int64_t i = z * res + x;
-                biome[zone.first * plane + i] = zone.weight_first;
-                biome[(zone.first + 1) * plane + i] = zone.weight_second;
-            }
+            noise::run_at_simd_level([&] {
+                biome_row(biome, res, size, height, heightRes, roughness, gradients, columns, static_cast<int32_t>(z),
+                          row);
+            });
         });
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "kiln_native.h"
@@ -37,6 +39,9 @@ TEST(BiomeZones, PlanesAndWeightsByClimateValue) {
         {"above 0.75 is arctic", 0.8f, kTundra, 0, 255},
         {"exactly 1 is arctic", 1.0f, kTundra, 0, 255},
         {"above 1 is arctic", 1.5f, kTundra, 0, 255},
+        {"the arid end itself, f = -0", std::bit_cast<float>(0x3EE66667u), kArid, 0, 255},
+        {"the temperate end itself, f = -0", std::bit_cast<float>(0x3F19999Au), kTemperate, 0, 255},
+        {"NaN falls through to an unweighted tundra", std::numeric_limits<float>::quiet_NaN(), kTundra, 0, 0},
     };
     for (const Case& c : cases) {
         const terrain::ZoneWeights z = terrain::biome_zone(c.m);

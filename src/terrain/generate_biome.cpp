@@ -39,9 +39,10 @@ struct BiomeRow {
     std::vector<float> z, n, h;
     std::vector<int32_t> first;
     std::vector<uint8_t> weight_first, weight_second;
+    RowHeights heights;
 
-    explicit BiomeRow(int32_t res)
-        : z(res), n(res), h(res), first(res), weight_first(res), weight_second(res) {}
+    BiomeRow(int32_t res, int32_t heightRes)
+        : z(res), n(res), h(res), first(res), weight_first(res), weight_second(res), heights(heightRes) {}
 };
 
 // What depends on the column only: the frame, the height-map axis, the
@@ -70,7 +71,7 @@ void biome_row(uint8_t* biome, int32_t res, Vector3 size, const int16_t* height,
     std::fill(row.z.begin(), row.z.end(), map_row.frame.wz + roughness.offset_z);
     noise::fractal_batch(roughness.sum, columns.noise_x.data(), row.z.data(), row.n.data(), static_cast<size_t>(res));
     float* h = row.h.data();
-    for (int32_t x = 0; x < res; ++x) h[x] = map_row.height_at(columns.map, height, heightRes, x);
+    row.heights.compute(columns.map, map_row, height, heightRes, h);
 
     const float band_z = gradients.band.cos * map_row.frame.cz;
     const float climate_z = gradients.climate.cos * map_row.frame.cz;
@@ -112,7 +113,7 @@ extern "C" void generate_biome(uint8_t* biome, int res, uint32_t seed, Vector3 /
     const Gradients gradients = gradients_from_degrees(bandAngle, climateAngle);
     const BiomeColumns columns(res, size, heightRes, roughness, gradients);
     threading::parallel_claim(
-        res, [res] { return BiomeRow(res); },
+        res, [res, heightRes] { return BiomeRow(res, heightRes); },
         [&](BiomeRow& row, int64_t z) {
             noise::run_at_simd_level([&] {
                 biome_row(biome, res, size, height, heightRes, roughness, gradients, columns, static_cast<int32_t>(z),

@@ -110,11 +110,12 @@ using Row = std::vector<float>;
 struct SplatRow {
     Row h, b[4], edge, stones, aridgrass;
     std::vector<int32_t> t;
+    RowHeights heights;
     PointBatch batch;
 
-    explicit SplatRow(int32_t res)
+    SplatRow(int32_t res, int32_t heightRes)
         : h(res), b{Row(res), Row(res), Row(res), Row(res)}, edge(res), stones(res), aridgrass(res), t(res),
-          batch(res) {}
+          heights(heightRes), batch(res) {}
 };
 
 // What the splat map reads of each column: its noise x, and the nearest
@@ -156,10 +157,8 @@ void splat_row(const SplatMap& m, const MapColumns& columns, const SplatColumns&
     const size_t biome_plane = static_cast<size_t>(m.biomeRes) * static_cast<size_t>(m.biomeRes);
     float* h = row.h.data();
     int32_t* t = row.t.data();
-    for (int32_t x = 0; x < res; ++x) {
-        h[x] = map_row.height_at(columns, m.height, m.heightRes, x);
-        t[x] = topology_row[near.topology[x]];
-    }
+    row.heights.compute(columns, map_row, m.height, m.heightRes, h);
+    for (int32_t x = 0; x < res; ++x) t[x] = topology_row[near.topology[x]];
     for (size_t p = 0; p < 4; ++p) {
         const uint8_t* plane = m.biome + p * biome_plane + biome_row;
         float* b = row.b[p].data();
@@ -210,7 +209,7 @@ extern "C" void generate_splat(uint8_t* splat, int res, uint32_t seed, Vector3, 
     const MapColumns columns(res, size, heightRes);
     const SplatColumns near(columns, topologyRes, biomeRes);
     threading::parallel_claim(
-        res, [res] { return SplatRow(res); },
+        res, [res, heightRes] { return SplatRow(res, heightRes); },
         [&](SplatRow& row, int64_t z) {
             noise::run_at_simd_level(
                 [&] { splat_row(map, columns, near, edge, stones, aridgrass, static_cast<int32_t>(z), row); });

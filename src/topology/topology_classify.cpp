@@ -160,7 +160,8 @@ int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row,
 
 ClassifyRow::ClassifyRow(const TopologyJob& job)
     : columns_(job.res, job.size, job.heightRes), band_x_(job.res), climate_x_(job.res), biome_column_(job.res),
-      texel_nx_(job.heightRes), texel_ny_(job.heightRes), texel_nz_(job.heightRes), height_(job.res),
+      texel_h_(job.heightRes), texel_nx_(job.heightRes), texel_ny_(job.heightRes), texel_nz_(job.heightRes),
+      height_(job.res),
       band_(job.res), nx_(job.res), ny_(job.res), nz_(job.res), len_(job.res), up_cos_(job.res),
       plains_(job.res), forest_(job.res), plane_(job.res), forest_cells_(job.res),
       batch_(static_cast<size_t>(job.res)) {
@@ -170,9 +171,8 @@ ClassifyRow::ClassifyRow(const TopologyJob& job)
         band_x_[x] = job.gradients.band.sin * cx;
         climate_x_[x] = job.gradients.climate.sin * cx;
     }
-    // The axes ascend with the column.
-    first_texel_ = columns_.height_axis.front().i0;
-    last_texel_ = columns_.height_axis.back().i1;
+    first_texel_ = columns_.first_texel;
+    last_texel_ = columns_.last_texel;
     for (BlendedRow& b : blended_) {
         for (std::vector<float>* v : {&b.h, &b.nx, &b.ny, &b.nz}) v->resize(static_cast<size_t>(job.res));
     }
@@ -188,13 +188,15 @@ const ClassifyRow::BlendedRow& ClassifyRow::blended_row(const TopologyJob& job, 
     terrain::texel_gradient_normal_row(job.height, job.heightRes, job.size, z, first, count, &texel_nx_[first],
                                        &texel_ny_[first], &texel_nz_[first]);
     terrain::normalise_or_zero_each(&texel_nx_[first], &texel_ny_[first], &texel_nz_[first], count);
+    for (int32_t i = first; i <= last_texel_; ++i) texel_h_[i] = terrain::texel_height(job.height, job.heightRes, i, z);
+    const int32_t* i0 = columns_.axis_i0.data();
+    const int32_t* i1 = columns_.axis_i1.data();
+    const float* t = columns_.axis_t.data();
     for (int32_t x = 0; x < job.res; ++x) {
-        const terrain::BilinearAxis& a = columns_.height_axis[x];
-        b.h[x] = terrain::lerp_axis(terrain::texel_height(job.height, job.heightRes, a.i0, z),
-                                    terrain::texel_height(job.height, job.heightRes, a.i1, z), a.t);
-        b.nx[x] = terrain::lerp_axis(texel_nx_[a.i0], texel_nx_[a.i1], a.t);
-        b.ny[x] = terrain::lerp_axis(texel_ny_[a.i0], texel_ny_[a.i1], a.t);
-        b.nz[x] = terrain::lerp_axis(texel_nz_[a.i0], texel_nz_[a.i1], a.t);
+        b.h[x] = terrain::lerp_axis(texel_h_[i0[x]], texel_h_[i1[x]], t[x]);
+        b.nx[x] = terrain::lerp_axis(texel_nx_[i0[x]], texel_nx_[i1[x]], t[x]);
+        b.ny[x] = terrain::lerp_axis(texel_ny_[i0[x]], texel_ny_[i1[x]], t[x]);
+        b.nz[x] = terrain::lerp_axis(texel_nz_[i0[x]], texel_nz_[i1[x]], t[x]);
     }
     return b;
 }

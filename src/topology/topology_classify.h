@@ -55,7 +55,7 @@ private:
     std::vector<float> band_x_, climate_x_;  // sin * cx of the band and climate gradients
     std::vector<size_t> biome_column_;       // the biome-map column nearest below the cell column
     int32_t first_texel_, last_texel_;
-    std::vector<float> texel_nx_, texel_ny_, texel_nz_;  // of the row being blended, by height-map column
+    std::vector<float> texel_h_, texel_nx_, texel_ny_, texel_nz_;  // of the row being blended, by height-map column
     BlendedRow blended_[2];                              // the most recent row of each parity
 
     // The row's cells, one array per quantity.

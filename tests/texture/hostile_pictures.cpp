@@ -87,30 +87,6 @@ Bytes stored_zlib(const Bytes& data) {
     return z;
 }
 
-// A 1-bit grey Adam7 PNG of `side` x `side` with patterned rows. Its rows
-// take more bytes than the decoder's first guess (which ignores the passes),
-// so the decode has to grow its block.
-Bytes interlaced_grey_png(uint32_t side) {
-    constexpr uint32_t kAdam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                       {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-    Bytes rows;
-    for (const auto& [x0, y0, dx, dy] : kAdam7) {
-        const uint32_t w = (side - x0 + dx - 1) / dx, h = (side - y0 + dy - 1) / dy;
-        for (uint32_t y = 0; y < h; ++y) {
-            rows.push_back(0);  // no filter
-            for (uint32_t i = 0; i < (w + 7) / 8; ++i) rows.push_back(uint8_t(y * 7 + i * 13 + x0));
-        }
-    }
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    be32(header, side), be32(header, side);
-    header.insert(header.end(), {1, 0, 0, 0, 1});  // 1 bit, grey, deflate, filters, Adam7
-    png_chunk(png, "IHDR", header);
-    png_chunk(png, "IDAT", stored_zlib(rows));
-    png_chunk(png, "IEND", {});
-    return png;
-}
-
 Bytes tga_header(int width, int height) {
     Bytes b = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     le16(b, static_cast<uint32_t>(width));
@@ -315,8 +291,28 @@ std::vector<NamedFile> accepted_pictures() {
     append(widest, "P5\n16384 1\n255\n");
     widest.resize(widest.size() + 16384, 0x40);
     files.push_back({"widest_16384.pgm", widest});
-    files.push_back({"interlaced_1024.png", interlaced_grey_png(1024)});
     return files;
+}
+
+std::vector<uint8_t> interlaced_grey_png(uint32_t side) {
+    constexpr uint32_t kAdam7[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                       {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    Bytes rows;
+    for (const auto& [x0, y0, dx, dy] : kAdam7) {
+        const uint32_t w = (side - x0 + dx - 1) / dx, h = (side - y0 + dy - 1) / dy;
+        for (uint32_t y = 0; y < h; ++y) {
+            rows.push_back(0);  // no filter
+            for (uint32_t i = 0; i < (w + 7) / 8; ++i) rows.push_back(uint8_t(y * 7 + i * 13 + x0));
+        }
+    }
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    be32(header, side), be32(header, side);
+    header.insert(header.end(), {1, 0, 0, 0, 1});  // 1 bit, grey, deflate, filters, Adam7
+    png_chunk(png, "IHDR", header);
+    png_chunk(png, "IDAT", stored_zlib(rows));
+    png_chunk(png, "IEND", {});
+    return png;
 }
 
 std::vector<NamedFile> refused_cache_files() {

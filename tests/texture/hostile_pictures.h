@@ -25,15 +25,20 @@ std::vector<NamedFile> refused_pictures();
 
 // Small files of the same formats that load: an 8 x 8 grey baseline JPEG made
 // by hand (every texel 128), one 8 x 8 picture as a bottom-up and as a
-// top-down BMP, the palette BMP with an index the decoder reads, a grey
-// map of the widest side, 16384, and a 1024 x 1024 Adam7 PNG whose decode
-// grows its block past the decoder's first guess.
+// top-down BMP, the palette BMP with an index the decoder reads, and a grey
+// map of the widest side, 16384.
 std::vector<NamedFile> accepted_pictures();
 
 // A baseline JPEG of one grey component whose only scan codes every block as
 // flat (DC difference 0, then end of block), or that has no scan at all;
 // sides up to 65535.
 std::vector<uint8_t> grey_jpeg(int width, int height, bool with_scan = true);
+
+// A 1-bit grey Adam7 PNG of side x side with patterned rows, in stored
+// deflate blocks. Its rows take more bytes than the decoder's first guess
+// (which leaves out the passes), so its decode has to grow its block. Not a
+// fuzz seed: at 1024 it is 130 KB.
+std::vector<uint8_t> interlaced_grey_png(uint32_t side);
 
 // Cache files that must fail to load: cut data, a picture file read as a
 // cache.

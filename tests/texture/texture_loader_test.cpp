@@ -413,6 +413,12 @@ TEST(LoadTextureFromFile, AcceptedPicturesAreFullyDeterminedByTheFile) {
     Block grey{};
     for (size_t i = 0; i < 16; ++i) std::memcpy(&grey[i * 4], std::array<uint8_t, 4>{128, 128, 128, 255}.data(), 4);
     EXPECT_EQ(texture.bytes(0, 8), compress(grey, false));
+    // An Adam7 PNG whose decode grows its block past the decoder's first guess.
+    const std::string interlaced = dir.file("interlaced_1024.png");
+    texture_test::write_bytes(interlaced, texture_test::interlaced_grey_png(1024));
+    Loaded grown;
+    grown.load(interlaced);
+    EXPECT_EQ(grown.width, 1024);
     // A top-down BMP (negative height) is the same picture as its bottom-up twin.
     Loaded bottom_up;
     bottom_up.load(dir.file("bottom_up_8x8.bmp"));

@@ -35,6 +35,15 @@ std::atomic<SimdLevel> test_cap{SimdLevel::Avx512};
 
 SimdLevel simd_level() { return std::min(environment_level(), test_cap.load(std::memory_order_relaxed)); }
 
+bool processor_has_avx512_vl_bw_dq() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512dq");
+    }();
+    return has;
+}
+
 std::vector<SimdLevel> supported_simd_levels() {
     std::vector<SimdLevel> levels;
     for (SimdLevel level : {SimdLevel::Scalar, SimdLevel::Sse2, SimdLevel::Avx2, SimdLevel::Avx512}) {

@@ -12,6 +12,11 @@ enum class SimdLevel { Scalar, Sse2, Avx2, Avx512 };
 // the environment variable KILN_SIMD (read once) or a ScopedSimdLevel.
 SimdLevel simd_level();
 
+// Whether the processor has AVX-512's VL, BW and DQ extensions besides the
+// AVX-512F that the Avx512 level needs (every AVX-512 processor since 2017
+// does); the generators' row loops use them on that level (simd_variants.h).
+bool processor_has_avx512_vl_bw_dq();
+
 // Every level this processor can run, from Scalar up.
 std::vector<SimdLevel> supported_simd_levels();
 

@@ -134,6 +134,7 @@ struct SplatColumns {
     }
 };
 
+// The maps of one generate_splat call, as the export takes them.
 struct SplatMap {
     uint8_t* splat;
     int32_t res;
@@ -146,6 +147,9 @@ struct SplatMap {
     Vector3 size;
 };
 
+// Row z: the heights, topology and biome weights gathered, the three masks
+// evaluated where they are read, then every weight in one loop that
+// vectorises, stored plane by plane.
 void splat_row(const SplatMap& m, const MapColumns& columns, const SplatColumns& near, const NoiseField& edge,
                const NoiseField& stones, const NoiseField& aridgrass, int32_t z, SplatRow& row) {
     const int32_t res = m.res;

@@ -14,22 +14,20 @@
 namespace terrain {
 
 struct MapColumns {
-    std::vector<TexelFrame> frame;           // the frame of column x in row 0
-    std::vector<BilinearAxis> height_axis;   // column x's axis on the height map
-    // The same axes one array per field, for the row loops' gathers, and the
-    // height-map columns they read.
+    std::vector<TexelFrame> frame;  // the frame of column x in row 0
+    // Column x's axis on the height map, one array per field for the row
+    // loops' gathers, and the height-map columns the axes read.
     std::vector<int32_t> axis_i0, axis_i1;
     std::vector<float> axis_t;
     int32_t first_texel = 0, last_texel = 0;
 
-    MapColumns(int32_t res, Vector3 size, int32_t heightRes)
-        : frame(res), height_axis(res), axis_i0(res), axis_i1(res), axis_t(res) {
+    MapColumns(int32_t res, Vector3 size, int32_t heightRes) : frame(res), axis_i0(res), axis_i1(res), axis_t(res) {
         for (int32_t x = 0; x < res; ++x) {
             frame[x] = texel_frame(x, 0, res, size);
-            height_axis[x] = bilinear_axis_at(heightRes, frame[x].u);
-            axis_i0[x] = height_axis[x].i0;
-            axis_i1[x] = height_axis[x].i1;
-            axis_t[x] = height_axis[x].t;
+            const BilinearAxis axis = bilinear_axis_at(heightRes, frame[x].u);
+            axis_i0[x] = axis.i0;
+            axis_i1[x] = axis.i1;
+            axis_t[x] = axis.t;
         }
         if (res > 0) {
             first_texel = *std::min_element(axis_i0.begin(), axis_i0.end());
@@ -45,22 +43,9 @@ struct MapRow {
 
     MapRow(int32_t z, int32_t res, Vector3 size, int32_t heightRes)
         : frame(texel_frame(0, z, res, size)), height_axis(bilinear_axis_at(heightRes, frame.v)) {}
-
-    // texel_frame(x, z, res, size).
-    TexelFrame texel(const MapColumns& columns, int32_t x) const {
-        TexelFrame f = columns.frame[x];
-        f.v = frame.v;
-        f.cz = frame.cz;
-        f.wz = frame.wz;
-        return f;
-    }
-    // get_height(height, heightRes, u, v) at texel (x, z).
-    float height_at(const MapColumns& columns, const short* height, int32_t heightRes, int32_t x) const {
-        return bilinear_height(height, heightRes, {columns.height_axis[x], height_axis});
-    }
 };
 
-// MapRow::height_at at every column of a row, in the same order of
+// get_height(height, heightRes, u, v) at every texel of a row, in its order of
 // operations: the two height-map rows it reads are converted once over the
 // columns used, then blended through float gathers, which vectorise.
 class RowHeights {

@@ -171,8 +171,6 @@ ClassifyRow::ClassifyRow(const TopologyJob& job)
         band_x_[x] = job.gradients.band.sin * cx;
         climate_x_[x] = job.gradients.climate.sin * cx;
     }
-    first_texel_ = columns_.first_texel;
-    last_texel_ = columns_.last_texel;
     for (BlendedRow& b : blended_) {
         for (std::vector<float>* v : {&b.h, &b.nx, &b.ny, &b.nz}) v->resize(static_cast<size_t>(job.res));
     }
@@ -183,12 +181,13 @@ const ClassifyRow::BlendedRow& ClassifyRow::blended_row(const TopologyJob& job, 
     if (b.z == z) return b;
     b.z = z;
     // texel_normal of the texels the cells read, normalised in one loop.
-    const int32_t first = first_texel_;
-    const int32_t count = last_texel_ - first + 1;
+    const int32_t first = columns_.first_texel;
+    const int32_t last = columns_.last_texel;
+    const int32_t count = last - first + 1;
     terrain::texel_gradient_normal_row(job.height, job.heightRes, job.size, z, first, count, &texel_nx_[first],
                                        &texel_ny_[first], &texel_nz_[first]);
     terrain::normalise_or_zero_each(&texel_nx_[first], &texel_ny_[first], &texel_nz_[first], count);
-    for (int32_t i = first; i <= last_texel_; ++i) texel_h_[i] = terrain::texel_height(job.height, job.heightRes, i, z);
+    for (int32_t i = first; i <= last; ++i) texel_h_[i] = terrain::texel_height(job.height, job.heightRes, i, z);
     const int32_t* i0 = columns_.axis_i0.data();
     const int32_t* i1 = columns_.axis_i1.data();
     const float* t = columns_.axis_t.data();

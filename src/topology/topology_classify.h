@@ -49,12 +49,11 @@ private:
     void classify_cells(const TopologyJob& job, int32_t row, uint64_t* shallow);
 
     // What depends on the cell column only: the frame's u parts, the
-    // height-map axis and the gradients' column terms; and the height-map
-    // columns that the cells read, first_texel_ .. last_texel_.
+    // height-map axis (with the height-map columns the cells read) and the
+    // gradients' column terms.
     terrain::MapColumns columns_;
     std::vector<float> band_x_, climate_x_;  // sin * cx of the band and climate gradients
     std::vector<size_t> biome_column_;       // the biome-map column nearest below the cell column
-    int32_t first_texel_, last_texel_;
     std::vector<float> texel_h_, texel_nx_, texel_ny_, texel_nz_;  // of the row being blended, by height-map column
     BlendedRow blended_[2];                              // the most recent row of each parity
 

@@ -83,7 +83,7 @@ void height_row(const HeightParams& p, const HeightColumns& columns, int32_t res
         const float e = gradient(p.gradients.band, cx[x], cz);
         const float g = gradient(p.gradients.climate, cx[x], cz);
         t[x] = band_weight(e);
-        q[x] = clamp01_select((kClimateTarget - g) * t[x] + g);
+        q[x] = kiln::clamp01((kClimateTarget - g) * t[x] + g);
         D[x] = coast_distance(cx[x], cz);
     }
     // The coast, relief and ridge layers at every texel.

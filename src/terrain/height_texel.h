@@ -5,10 +5,7 @@
 //
 // Everything is inline and branch-free, so that the generator's row loops
 // inline them and vectorise across texels: every alternative is computed and
-// pick() takes one by its bits. With a branch (even a ?: the compiler turns
-// into one) the alternatives' operations move inside it, and the vectoriser
-// will not execute operations that might raise a floating-point exception
-// their branch avoided. Each alternative is formed by the operations of its
+// kiln::pick() takes one. Each alternative is formed by the operations of its
 // branch in their order, so a lane computes exactly what the branch did.
 #pragma once
 
@@ -46,23 +43,6 @@ inline constexpr float kBlendWidth = 0.1f;
 
 }  // namespace height_constants
 
-// c ? a : b on the bits, without a branch.
-inline float pick(bool c, float a, float b) {
-    const uint32_t mask = 0u - static_cast<uint32_t>(c);
-    return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & mask) | (std::bit_cast<uint32_t>(b) & ~mask));
-}
-
-// clamp01 and smoothstep as selects (NaN still gives 1 and the polynomial).
-inline float clamp01_select(float t) {
-    const float upper = pick(t < 1.0f, t, 1.0f);
-    return pick(t < 0.0f, 0.0f, upper);
-}
-inline float smoothstep_select(float t) {
-    const float poly = ((-2.0f * t) * t) * t + (3.0f * t) * t;
-    const float upper = pick(t > 1.0f, 1.0f, poly);
-    return pick(t < 0.0f, 0.0f, upper);
-}
-
 // The definition's blend (v * sm) + ((1 - sm) * 0) from 0 up to v, term for
 // term. For sm in 0..1 the zero term is +0 and changes nothing but a -0
 // product into +0; it stays, named, so that the text is the definition's.
@@ -73,7 +53,7 @@ inline float zero_minus(float s) { return 0.0f - s; }
 
 // The divisor is formed as (length + start) - start, as the map is defined.
 inline float ramp(float H, float start, float length) {
-    return clamp01_select((H - start) / ((length + start) - start));
+    return kiln::clamp01((H - start) / ((length + start) - start));
 }
 
 // The rounded square the coast follows, at centred position cx, cz.
@@ -93,14 +73,14 @@ inline float base_height(const HeightParams& p, float D, float coast, float reli
     const float s = (F - p.sink_start) / (p.sink_end - p.sink_start);
     const float fade = 1.0f - s;
     const float sink = zero_minus(s);
-    const float W_in = pick(s < 0.0f, 1.0f, fade);
-    const float B_in = pick(s < 0.0f, 0.0f, sink);
-    const float W_s = pick(s > 1.0f, 0.0f, W_in);
-    const float B_s = pick(s > 1.0f, -1.0f, B_in);
-    const float W = pick(sinks, W_s, 1.0f);
-    const float B = pick(sinks, B_s, 0.0f);
-    const float rise = clamp01_select((F - p.rise_start) / (p.rise_end - p.rise_start));
-    const float G = pick(p.rise_start == p.rise_end, 0.0f, rise);
+    const float W_in = kiln::pick(s < 0.0f, 1.0f, fade);
+    const float B_in = kiln::pick(s < 0.0f, 0.0f, sink);
+    const float W_s = kiln::pick(s > 1.0f, 0.0f, W_in);
+    const float B_s = kiln::pick(s > 1.0f, -1.0f, B_in);
+    const float W = kiln::pick(sinks, W_s, 1.0f);
+    const float B = kiln::pick(sinks, B_s, 0.0f);
+    const float rise = kiln::clamp01((F - p.rise_start) / (p.rise_end - p.rise_start));
+    const float G = kiln::pick(p.rise_start == p.rise_end, 0.0f, rise);
     const float GB = G + B;
     const float relief_W = relief * W;
     const float ridge_W = ridge * W;
@@ -123,8 +103,8 @@ inline LandShape land_shape(float H, float t, float q) {
     using namespace height_constants;
     const float p = q - kClimateShift;
     LandShape s;
-    s.hi = clamp01_select(((p - kHighBand) + kBandRamp) / kBandRamp);
-    s.lo = clamp01_select((kLowBand - p) / kBandRamp);
+    s.hi = kiln::clamp01(((p - kHighBand) + kBandRamp) / kBandRamp);
+    s.lo = kiln::clamp01((kLowBand - p) / kBandRamp);
     s.mid = (1.0f - s.hi) - s.lo;
     s.hills1_ramp = ramp(H, kHills1Start, kHills1Length);
     s.hills2_ramp = ramp(H, kHills2Start, kHills2Length);
@@ -155,18 +135,18 @@ inline uint32_t layers_used(float H, const LandShape& s) {
 inline float hills(float M, float lo, float hi, float mid, float v_lo, float v_hi, float v_mid) {
     float h = 0.0f;
     const float sum_lo = h + v_lo * lo;
-    h = pick(hills_layer_used(M, lo) & (v_lo > 0.0f), sum_lo, h);
+    h = kiln::pick(hills_layer_used(M, lo) & (v_lo > 0.0f), sum_lo, h);
     const float sum_hi = h + v_hi * hi;
-    h = pick(hills_layer_used(M, hi) & (v_hi > 0.0f), sum_hi, h);
+    h = kiln::pick(hills_layer_used(M, hi) & (v_hi > 0.0f), sum_hi, h);
     const float sum_mid = h + v_mid * mid;
-    h = pick(hills_layer_used(M, mid) & (v_mid > 0.0f), sum_mid, h);
-    const float faded = faded_in(h, smoothstep_select(M));
-    return pick(h > 0.0f, faded, h);
+    h = kiln::pick(hills_layer_used(M, mid) & (v_mid > 0.0f), sum_mid, h);
+    const float faded = faded_in(h, kiln::smoothstep(M));
+    return kiln::pick(h > 0.0f, faded, h);
 }
 
 inline float mountains(float M, float v) {
-    const float faded = faded_in(v, smoothstep_select(M));
-    return pick(mountain_layer_used(M) & (v > 0.0f), faded, 0.0f);
+    const float faded = faded_in(v, kiln::smoothstep(M));
+    return kiln::pick(mountain_layer_used(M) & (v > 0.0f), faded, 0.0f);
 }
 
 // Everything after the base height, with the land shape s already taken:
@@ -176,13 +156,13 @@ inline float height_from_shape(const HeightParams& p, float H, const LandShape& 
     using namespace height_constants;
     // Sea: deepening from the water line to the sea floor.
     const float m = -H;
-    const float sea_sigma = smoothstep_select(m);
+    const float sea_sigma = kiln::smoothstep(m);
     const float sea_slope = (kSeaFloor * sea_sigma) + ((1.0f - sea_sigma) * kWaterLine);
-    const float sea = pick(m > 1.0f, kSeaFloor, sea_slope);
+    const float sea = kiln::pick(m > 1.0f, kSeaFloor, sea_slope);
 
     // Shore: a small rise above the water line.
     const float level = kWaterLine;
-    const float K = clamp01_select(H / kShoreHeight);
+    const float K = kiln::clamp01(H / kShoreHeight);
     const float rise = (kShoreRise * K) * K;
     const float shore = level + rise;
 
@@ -194,17 +174,17 @@ inline float height_from_shape(const HeightParams& p, float H, const LandShape& 
 
     const float hill_sum = h1 + h2;
     const float b = ((mnt - hill_sum) / kBlendWidth) + 0.5f;
-    const float sigma = smoothstep_select(b);
+    const float sigma = kiln::smoothstep(b);
     const float total = ((mnt * sigma) + (hill_sum * (1.0f - sigma))) + (level + rise);
 
     // Water-line band: an S-curve that flattens heights near world height 0.
     const float tau = (total - p.low_t) / (p.high_t - p.low_t);
-    const float sm = smoothstep_select(clamp01_select(tau));
+    const float sm = kiln::smoothstep(kiln::clamp01(tau));
     const float banded = (sm * p.high_t) + (p.low_t * (1.0f - sm));
-    const float land = pick((p.low_t < total) & (total < p.high_t), banded, total);
+    const float land = kiln::pick((p.low_t < total) & (total < p.high_t), banded, total);
 
-    const float above_sea = pick(H < kShoreHeight, shore, land);
-    return pick(H < 0.0f, sea, above_sea);
+    const float above_sea = kiln::pick(H < kShoreHeight, shore, land);
+    return kiln::pick(H < 0.0f, sea, above_sea);
 }
 
 // height_from_shape with the shape of base height H, band weight t and

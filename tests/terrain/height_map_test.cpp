@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "common/map_values.h"
-#include "common/numeric.h"
 #include "kiln_native.h"
 #include "terrain/height_params.h"
 #include "terrain/height_texel.h"
@@ -83,26 +80,6 @@ TEST(HeightMap, SeaShoreAndBareLandFromTheBaseHeight) {
     EXPECT_NE(kiln::height_to_element(reshaped), 16449);
     EXPECT_GT(reshaped, 0.4f);
     EXPECT_LT(reshaped, 0.6f);
-}
-
-// The row loops use branch-free copies of the shared shaping functions: they
-// must give the same bits, signed zeros and NaN included, and pick must pass
-// its operands' bits through untouched.
-TEST(HeightMap, BranchFreeShapingKeepsTheBits) {
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    const float denormal = std::numeric_limits<float>::denorm_min();
-    for (float t : {-inf, -2.0f, -1.0f, -denormal, -0.0f, 0.0f, denormal, 0.25f, 0.5f, 0.999f, 1.0f,
-                    std::bit_cast<float>(0x3F800001u), 3.0f, inf, nan}) {
-        EXPECT_EQ(std::bit_cast<uint32_t>(terrain::clamp01_select(t)), std::bit_cast<uint32_t>(kiln::clamp01(t)))
-            << t;
-        EXPECT_EQ(std::bit_cast<uint32_t>(terrain::smoothstep_select(t)),
-                  std::bit_cast<uint32_t>(kiln::smoothstep(t)))
-            << t;
-    }
-    const float payload = std::bit_cast<float>(0x7FC12345u);
-    EXPECT_EQ(std::bit_cast<uint32_t>(terrain::pick(true, -0.0f, 1.0f)), 0x80000000u);
-    EXPECT_EQ(std::bit_cast<uint32_t>(terrain::pick(false, 1.0f, payload)), 0x7FC12345u);
 }
 
 // Layer L draws 3L + 1 (x offset), 3L + 2 (z offset) and 3L + 3 (frequency);

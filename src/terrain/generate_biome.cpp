@@ -12,6 +12,7 @@
 #include "terrain/biome_zones.h"
 #include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
+#include "terrain/column_lerp.h"
 #include "terrain/map_columns.h"
 #include "terrain/noise_field.h"
 #include "terrain/seed_stream.h"

@@ -11,6 +11,7 @@
 #include "kiln_native.h"
 #include "noise/simd_variants.h"
 #include "terrain/height_lookup.h"
+#include "terrain/column_lerp.h"
 #include "terrain/map_columns.h"
 #include "terrain/noise_field.h"
 #include "terrain/seed_stream.h"

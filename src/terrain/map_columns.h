@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,14 @@ struct MapColumns {
     std::vector<float> axis_t;
     int32_t first_texel = 0, last_texel = 0;
 
+    // The axes in blocks of kBlockColumns columns, for lerp_along_columns:
+    // each block's first height-map column, or -1 where its axes reach 2
+    // blocks' width or more beyond it, and each column's axis indices from
+    // there.
+    static constexpr int32_t kBlockColumns = 16;
+    std::vector<int32_t> block_base;
+    std::vector<int32_t> block_i0, block_i1;
+
     MapColumns(int32_t res, Vector3 size, int32_t heightRes) : frame(res), axis_i0(res), axis_i1(res), axis_t(res) {
         for (int32_t x = 0; x < res; ++x) {
             frame[x] = texel_frame(x, 0, res, size);
@@ -33,6 +42,27 @@ struct MapColumns {
             first_texel = *std::min_element(axis_i0.begin(), axis_i0.end());
             last_texel = *std::max_element(axis_i1.begin(), axis_i1.end());
         }
+        block_columns();
+    }
+
+private:
+    void block_columns() {
+        const size_t res = axis_t.size();
+        const size_t blocks = res / kBlockColumns;
+        block_base.assign(blocks, -1);
+        block_i0.assign(blocks * kBlockColumns, 0);
+        block_i1.assign(blocks * kBlockColumns, 0);
+        for (size_t b = 0; b < blocks; ++b) {
+            const auto first = axis_i0.begin() + static_cast<std::ptrdiff_t>(b * kBlockColumns);
+            const auto last = axis_i1.begin() + static_cast<std::ptrdiff_t>(b * kBlockColumns);
+            const int32_t base = *std::min_element(first, first + kBlockColumns);
+            if (*std::max_element(last, last + kBlockColumns) - base >= 2 * kBlockColumns) continue;
+            block_base[b] = base;
+            for (size_t x = b * kBlockColumns; x < (b + 1) * kBlockColumns; ++x) {
+                block_i0[x] = axis_i0[x] - base;
+                block_i1[x] = axis_i1[x] - base;
+            }
+        }
     }
 };
 
@@ -43,36 +73,6 @@ struct MapRow {
 
     MapRow(int32_t z, int32_t res, Vector3 size, int32_t heightRes)
         : frame(texel_frame(0, z, res, size)), height_axis(bilinear_axis_at(heightRes, frame.v)) {}
-};
-
-// get_height(height, heightRes, u, v) at every texel of a row, in its order of
-// operations: the two height-map rows it reads are converted once over the
-// columns used, then blended through float gathers, which vectorise.
-class RowHeights {
-public:
-    explicit RowHeights(int32_t heightRes)
-        : top_(static_cast<size_t>(std::max(heightRes, 1))), bottom_(static_cast<size_t>(std::max(heightRes, 1))) {}
-
-    void compute(const MapColumns& columns, const MapRow& row, const short* height, int32_t heightRes, float* out) {
-        const BilinearAxis& za = row.height_axis;
-        for (int32_t i = columns.first_texel; i <= columns.last_texel; ++i) {
-            top_[i] = texel_height(height, heightRes, i, za.i0);
-            bottom_[i] = texel_height(height, heightRes, i, za.i1);
-        }
-        const int32_t* i0 = columns.axis_i0.data();
-        const int32_t* i1 = columns.axis_i1.data();
-        const float* t = columns.axis_t.data();
-        const float* top = top_.data();
-        const float* bottom = bottom_.data();
-        const int32_t res = static_cast<int32_t>(columns.axis_t.size());
-        for (int32_t x = 0; x < res; ++x) {
-            out[x] = lerp_axis(lerp_axis(top[i0[x]], top[i1[x]], t[x]), lerp_axis(bottom[i0[x]], bottom[i1[x]], t[x]),
-                               za.t);
-        }
-    }
-
-private:
-    std::vector<float> top_, bottom_;  // by height-map column
 };
 
 }  // namespace terrain

@@ -29,11 +29,19 @@ inline float up_cosine(float len, float y) {
     return len > 0.00001f ? c : -2.0f;
 }
 
+// The rule in two steps, for row loops: the cosine decides unless it lies
+// within the margin of the cliff's (or is NaN), and then the slope does.
+inline bool steeper_by_cosine(float c, float cliff_cosine) { return c < cliff_cosine - kCliffCosineMargin; }
+inline bool cosine_undecided(float c, float cliff_cosine) {
+    return !(c < cliff_cosine - kCliffCosineMargin) & !(c > cliff_cosine + kCliffCosineMargin);
+}
+inline bool steeper_by_slope(float c, float cliff_degrees) {
+    return kiln::slope_degrees(1.0f, c) > cliff_degrees;  // also a NaN cosine, which is never steep
+}
+
 // kiln::slope_degrees(len, y) > cliff.degrees, from c = up_cosine(len, y).
 inline bool steeper_than(float c, const Cliff& cliff) {
-    if (c < cliff.cosine - kCliffCosineMargin) return true;
-    if (c > cliff.cosine + kCliffCosineMargin) return false;
-    return kiln::slope_degrees(1.0f, c) > cliff.degrees;  // also a NaN cosine, which is never steep
+    return cosine_undecided(c, cliff.cosine) ? steeper_by_slope(c, cliff.degrees) : steeper_by_cosine(c, cliff.cosine);
 }
 
 }  // namespace topology

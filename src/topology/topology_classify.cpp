@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 #include "common/grid_sampling.h"
 #include "common/numeric.h"
 #include "noise/simd_variants.h"
 #include "terrain/biome_planes.h"
+#include "terrain/column_lerp.h"
 #include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
 #include "terrain/terrain.h"
@@ -53,7 +55,7 @@ float pulled_climate(float e, float g) { return (terrain::kClimateTarget - g) * 
 
 // Field or forest is decided by the masks only in this band (0.502 <= h < 0.6).
 bool in_vegetation_band(float h) {
-    return !(h < kDeepWater) && !(h < terrain::kWaterLine) && !(h < kVegetationLow) && h < kHighland;
+    return !(h < kDeepWater) & !(h < terrain::kWaterLine) & !(h < kVegetationLow) & (h < kHighland);
 }
 
 // A vegetation cell reads a forest mask only where the plains mask leaves it.
@@ -71,61 +73,48 @@ int dominant_biome(const TopologyJob& job, size_t texel) {
     return dominant;
 }
 
-// What the rules read at a cell besides the masks.
-struct Cell {
-    float height;  // normalised
-    float cx, cz;  // the frame's centred position
-    float band;    // the band gradient
-    float up_cos;  // up_cosine of the normal
-};
+// `bits` where c holds, else 0.
+int32_t bits_if(bool c, int32_t bits) { return static_cast<int32_t>(0u - static_cast<uint32_t>(c)) & bits; }
 
-// The bits of a cell; for a vegetation cell, plains is its plains mask and
-// forest its dominant plane's forest mask (read only where plains allows).
-// climate() gives the climate value, which only a temperate forest reads.
-template <typename ClimateValue>
-int32_t cell_bits(const Cell& c, int32_t value, float plains, float forest, int plane, ClimateValue climate) {
-    const float h = c.height;
-    int32_t V = value;
+// The rules come in three parts, each evaluated whole and combined as masks
+// so that the row loops over them vectorise. The height thresholds rise
+// (0.475 < 0.5 < 0.502 < 0.6), so each band of the rules' else-if chain is a
+// pair of comparisons; NaN fails every comparison, as it did the chain.
 
-    if (h < kDeepWater) {
-        V |= TOPOLOGY_LAKE;
-        const float cx = c.cx, cz = c.cz;
-        const float d = std::max(0.75f * (cx * cx + cz * cz), std::max(std::fabs(cx), std::fabs(cz)));
-        if (d > kOffshore) V |= TOPOLOGY_OFFSHORE;
-        if (d > kOuterRing) V |= TOPOLOGY_BIT25;
-    } else if (h < terrain::kWaterLine) {
-        V |= TOPOLOGY_LAKE;
-    } else if (h < kVegetationLow) {
-        V |= TOPOLOGY_BEACH;
-    } else if (h < kHighland) {
-        if (!reads_forest(plains)) {
-            V |= TOPOLOGY_FIELD | TOPOLOGY_BIT25;
-        } else if (forest > kMaskThreshold) {
-            V |= TOPOLOGY_FOREST;
-            if (plane == kTemperate && (climate() - kWarmLow) / kWarmSpan < kWarmLimit) V |= TOPOLOGY_BIT25;
-        } else {
-            V |= TOPOLOGY_FIELD;
-        }
-    }
+// The water, shore, height-band and climate-band bits of a cell of
+// normalised height h, centred frame position (cx, cz) and band gradient e.
+int32_t ground_bits(float h, float cx, float cz, float e) {
+    const bool deep = h < kDeepWater;
+    const bool wet = h < terrain::kWaterLine;
+    const bool low = h < kVegetationLow;
+    const bool highland = h >= kHighland;
+    const float d = std::max(0.75f * (cx * cx + cz * cz), std::max(std::fabs(cx), std::fabs(cz)));
+    return bits_if(wet, TOPOLOGY_LAKE) | bits_if(deep & (d > kOffshore), TOPOLOGY_OFFSHORE) |
+           bits_if(deep & (d > kOuterRing), TOPOLOGY_BIT25) | bits_if(!wet & low, TOPOLOGY_BEACH) |
+           bits_if(highland, TOPOLOGY_HIGHLAND) | bits_if(!highland & (h >= kUpland), TOPOLOGY_UPLAND) |
+           bits_if(e < kBand1, TOPOLOGY_BAND0) | bits_if(!(e < kBand1) & (e < kBand2), TOPOLOGY_BAND1) |
+           bits_if(!(e < kBand2), TOPOLOGY_BAND2);
+}
 
-    if (h >= kHighland) {
-        V |= TOPOLOGY_HIGHLAND;
-    } else if (h >= kUpland) {
-        V |= TOPOLOGY_UPLAND;
-    }
+// The field and forest bits of a cell in the vegetation band: plains is its
+// plains mask, forest its dominant plane's forest mask (read only where the
+// plains allow), climate its climate value (read only by a temperate forest).
+int32_t vegetation_bits(float plains, float forest, int plane, float climate) {
+    const bool plains_field = !reads_forest(plains);
+    const bool forest_cell = reads_forest(plains) & (forest > kMaskThreshold);
+    const bool warm = (plane == kTemperate) & ((climate - kWarmLow) / kWarmSpan < kWarmLimit);
+    return bits_if(plains_field, TOPOLOGY_FIELD | TOPOLOGY_BIT25) | bits_if(forest_cell, TOPOLOGY_FOREST) |
+           bits_if(forest_cell & warm, TOPOLOGY_BIT25) | bits_if(!plains_field & !forest_cell, TOPOLOGY_FIELD);
+}
 
-    const float e = c.band;
-    if (e < kBand1) {
-        V |= TOPOLOGY_BAND0;
-    } else if (e < kBand2) {
-        V |= TOPOLOGY_BAND1;
-    } else {
-        V |= TOPOLOGY_BAND2;
-    }
+// Whether bits V make the steepness rule read the shore cliff.
+bool near_water(int32_t V) { return (V & TOPOLOGY_SHORE_OR_WATER) != 0; }
 
-    const Cliff& cliff = (V & TOPOLOGY_SHORE_OR_WATER) != 0 ? kShoreCliff : kInlandCliff;
-    if (steeper_than(c.up_cos, cliff)) V |= TOPOLOGY_CLIFF;
-    return V;
+// The cliff the steepness rule reads for bits V: its cosine, then the slope
+// of the few cells the cosine leaves undecided.
+float cliff_cosine(int32_t V) { return kiln::pick(near_water(V), kShoreCliff.cosine, kInlandCliff.cosine); }
+int32_t cliff_by_slope(int32_t V, float c) {
+    return bits_if(steeper_by_slope(c, near_water(V) ? kShoreCliff.degrees : kInlandCliff.degrees), TOPOLOGY_CLIFF);
 }
 
 // The arid forest has a field of its own; the other biomes share one.
@@ -143,33 +132,37 @@ int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row,
         return terrain::texel_normal(job.height, job.heightRes, job.size, x, z);
     };
     const Vector3 n = terrain::bilinear_normal(cell, texel_normal);
-    const Cell c{terrain::bilinear_height(job.height, job.heightRes, cell), frame.cx, frame.cz, climate.band_gradient,
-                 up_cosine(kiln::normal_length(n), n.y)};
-    float plains = 0.0f;
-    float forest = 0.0f;
-    int plane = kArid;
-    if (in_vegetation_band(c.height)) {
-        plains = terrain::plains_mask(frame.wx, frame.wz, c.height);
+    const float h = terrain::bilinear_height(job.height, job.heightRes, cell);
+    int32_t V = value | ground_bits(h, frame.cx, frame.cz, climate.band_gradient);
+    if (in_vegetation_band(h)) {
+        const float plains = terrain::plains_mask(frame.wx, frame.wz, h);
+        float forest = 0.0f;
+        int plane = kArid;
         if (reads_forest(plains)) {
             plane = dominant_biome(job, kiln::nearest_element(frame.u, frame.v, job.biomeRes));
-            forest = biome_forest_mask(plane, frame.wx, frame.wz, c.height);
+            forest = biome_forest_mask(plane, frame.wx, frame.wz, h);
         }
+        V |= vegetation_bits(plains, forest, plane, climate_value(climate.pulled_climate, h));
     }
-    return cell_bits(c, value, plains, forest, plane, [&] { return climate_value(climate.pulled_climate, c.height); });
+    const float c = up_cosine(kiln::normal_length(n), n.y);
+    const float cosine = cliff_cosine(V);
+    return V | (cosine_undecided(c, cosine) ? cliff_by_slope(V, c) : bits_if(steeper_by_cosine(c, cosine), TOPOLOGY_CLIFF));
 }
 
 ClassifyRow::ClassifyRow(const TopologyJob& job)
-    : columns_(job.res, job.size, job.heightRes), band_x_(job.res), climate_x_(job.res), biome_column_(job.res),
+    : columns_(job.res, job.size, job.heightRes), cx_(job.res), band_x_(job.res), climate_x_(job.res),
+      biome_column_(job.res),
       texel_h_(job.heightRes), texel_nx_(job.heightRes), texel_ny_(job.heightRes), texel_nz_(job.heightRes),
       height_(job.res),
       band_(job.res), nx_(job.res), ny_(job.res), nz_(job.res), len_(job.res), up_cos_(job.res),
-      plains_(job.res), forest_(job.res), plane_(job.res), forest_cells_(job.res),
+      climate_(job.res), plains_(job.res), forest_(job.res), plane_(job.res), undecided_(job.res),
+      forest_columns_(job.res),
       batch_(static_cast<size_t>(job.res)) {
     for (int32_t x = 0; x < job.res; ++x) {
         biome_column_[x] = static_cast<size_t>(kiln::nearest_texel(columns_.frame[x].u, job.biomeRes));
-        const float cx = columns_.frame[x].cx;
-        band_x_[x] = job.gradients.band.sin * cx;
-        climate_x_[x] = job.gradients.climate.sin * cx;
+        cx_[x] = columns_.frame[x].cx;
+        band_x_[x] = job.gradients.band.sin * cx_[x];
+        climate_x_[x] = job.gradients.climate.sin * cx_[x];
     }
     for (BlendedRow& b : blended_) {
         for (std::vector<float>* v : {&b.h, &b.nx, &b.ny, &b.nz}) v->resize(static_cast<size_t>(job.res));
@@ -188,14 +181,8 @@ const ClassifyRow::BlendedRow& ClassifyRow::blended_row(const TopologyJob& job, 
                                        &texel_ny_[first], &texel_nz_[first]);
     terrain::normalise_or_zero_each(&texel_nx_[first], &texel_ny_[first], &texel_nz_[first], count);
     for (int32_t i = first; i <= last; ++i) texel_h_[i] = terrain::texel_height(job.height, job.heightRes, i, z);
-    const int32_t* i0 = columns_.axis_i0.data();
-    const int32_t* i1 = columns_.axis_i1.data();
-    const float* t = columns_.axis_t.data();
-    for (int32_t x = 0; x < job.res; ++x) {
-        b.h[x] = terrain::lerp_axis(texel_h_[i0[x]], texel_h_[i1[x]], t[x]);
-        b.nx[x] = terrain::lerp_axis(texel_nx_[i0[x]], texel_nx_[i1[x]], t[x]);
-        b.ny[x] = terrain::lerp_axis(texel_ny_[i0[x]], texel_ny_[i1[x]], t[x]);
-        b.nz[x] = terrain::lerp_axis(texel_nz_[i0[x]], texel_nz_[i1[x]], t[x]);
+    for (auto [texel, blend] : {std::pair{&texel_h_, &b.h}, {&texel_nx_, &b.nx}, {&texel_ny_, &b.ny}, {&texel_nz_, &b.nz}}) {
+        terrain::lerp_along_columns(columns_, texel->data(), job.heightRes, blend->data());
     }
     return b;
 }
@@ -236,10 +223,9 @@ void ClassifyRow::classify_cells(const TopologyJob& job, int32_t row, uint64_t* 
     // plains mask of 0 (a zero of either sign, which the rules read alike).
     const terrain::NoiseField plains = terrain::plains_field();
     const float wz = row_frame.wz;
+    const terrain::TexelFrame* frame = columns_.frame.data();
     if (terrain::has_plains()) {
-        for (int32_t x = 0; x < res; ++x) {
-            if (in_vegetation_band(height[x])) batch_.add(plains, x, columns_.frame[x].wx, wz);
-        }
+        for (int32_t x = 0; x < res; ++x) batch_.add_if(in_vegetation_band(height[x]), plains, x, frame[x].wx, wz);
         batch_.evaluate(plains, [&](int32_t x, float n) { plains_[x] = terrain::plains_from_sum(n, height[x]); });
     } else {
         std::fill(plains_.begin(), plains_.end(), 0.0f);
@@ -251,33 +237,54 @@ void ClassifyRow::classify_cells(const TopologyJob& job, int32_t row, uint64_t* 
     const terrain::NoiseField other = terrain::forest_field();
     const size_t biome_row =
         static_cast<size_t>(kiln::nearest_texel(row_frame.v, job.biomeRes)) * static_cast<size_t>(job.biomeRes);
-    forest_cells_.clear();
+    size_t forest_cells = 0;
     for (int32_t x = 0; x < res; ++x) {
-        if (in_vegetation_band(height[x]) && reads_forest(plains_[x])) forest_cells_.push_back(x);
+        forest_columns_[forest_cells] = x;
+        forest_cells += in_vegetation_band(height[x]) & reads_forest(plains_[x]);
     }
-    for (const int32_t x : forest_cells_) {
+    for (size_t k = 0; k < forest_cells; ++k) {
+        const int32_t x = forest_columns_[k];
         plane_[x] = dominant_biome(job, biome_row + biome_column_[x]);
-        if (plane_[x] == kArid) batch_.add(arid, x, columns_.frame[x].wx, wz);
+        batch_.add_if(plane_[x] == kArid, arid, x, frame[x].wx, wz);
     }
     batch_.evaluate(arid, [&](int32_t x, float n) { forest_[x] = terrain::aridforest_from_sum(n, height[x]); });
-    for (const int32_t x : forest_cells_) {
-        if (plane_[x] != kArid) batch_.add(other, x, columns_.frame[x].wx, wz);
+    for (size_t k = 0; k < forest_cells; ++k) {
+        const int32_t x = forest_columns_[k];
+        batch_.add_if(plane_[x] != kArid, other, x, frame[x].wx, wz);
     }
     batch_.evaluate(other, [&](int32_t x, float n) { forest_[x] = terrain::forest_from_sum(n, height[x]); });
 
-    const float climate_z = job.gradients.climate.cos * row_frame.cz;
+    // The rules over the row in loops without branches; the few cells whose
+    // cliff needs the slope itself are finished after.
     int32_t* values = job.topology + static_cast<size_t>(row) * static_cast<size_t>(res);
+    const float* cx = cx_.data();
+    for (int32_t x = 0; x < res; ++x) values[x] |= ground_bits(height[x], cx[x], row_frame.cz, band[x]);
+    const float climate_z = job.gradients.climate.cos * row_frame.cz;
+    float* climate = climate_.data();
     for (int32_t x = 0; x < res; ++x) {
-        const Cell c{height[x], columns_.frame[x].cx, row_frame.cz, band[x], up_cos[x]};
-        const bool vegetation = in_vegetation_band(c.height);
-        const float p = vegetation ? plains_[x] : 0.0f;
-        const bool forest = vegetation && reads_forest(p);
-        const float f = forest ? forest_[x] : 0.0f;
-        auto climate = [&] {
-            const float g = ((climate_z + climate_x_[x]) + 1.0f) * 0.5f;
-            return climate_value(pulled_climate(band[x], g), c.height);
-        };
-        values[x] = cell_bits(c, values[x], p, f, forest ? plane_[x] : kArid, climate);
+        const float g = ((climate_z + climate_x_[x]) + 1.0f) * 0.5f;
+        climate[x] = climate_value(pulled_climate(band[x], g), height[x]);
+    }
+    const float* plains_mask = plains_.data();
+    const float* forest_mask = forest_.data();
+    const int32_t* plane = plane_.data();
+    for (int32_t x = 0; x < res; ++x) {
+        const bool vegetation = in_vegetation_band(height[x]);
+        const bool forest = vegetation & reads_forest(plains_mask[x]);
+        // plane is the dominant one where the forest mask was read, and
+        // read only there.
+        const int32_t bits =
+            vegetation_bits(plains_mask[x], kiln::pick(forest, forest_mask[x], 0.0f), plane[x], climate[x]);
+        values[x] |= bits_if(vegetation, bits);
+    }
+    uint8_t* undecided = undecided_.data();
+    for (int32_t x = 0; x < res; ++x) {
+        const float cosine = cliff_cosine(values[x]);
+        undecided[x] = cosine_undecided(up_cos[x], cosine);
+        values[x] |= bits_if(steeper_by_cosine(up_cos[x], cosine), TOPOLOGY_CLIFF);
+    }
+    for (int32_t x = 0; x < res; ++x) {
+        if (undecided[x] != 0) values[x] |= cliff_by_slope(values[x], up_cos[x]);
     }
     if (shallow == nullptr) return;
     for (int32_t w = 0; w < shallow_row_words(res); ++w) {

@@ -52,16 +52,18 @@ private:
     // height-map axis (with the height-map columns the cells read) and the
     // gradients' column terms.
     terrain::MapColumns columns_;
+    std::vector<float> cx_;                  // the frame's centred x
     std::vector<float> band_x_, climate_x_;  // sin * cx of the band and climate gradients
     std::vector<size_t> biome_column_;       // the biome-map column nearest below the cell column
     std::vector<float> texel_h_, texel_nx_, texel_ny_, texel_nz_;  // of the row being blended, by height-map column
     BlendedRow blended_[2];                              // the most recent row of each parity
 
     // The row's cells, one array per quantity.
-    std::vector<float> height_, band_, nx_, ny_, nz_, len_, up_cos_;
+    std::vector<float> height_, band_, nx_, ny_, nz_, len_, up_cos_, climate_;
     std::vector<float> plains_, forest_;  // forest: the dominant plane's mask
     std::vector<int32_t> plane_;          // dominant biome, set only where a forest mask is read
-    std::vector<int32_t> forest_cells_;   // the columns that read a forest mask (capacity res from the start)
+    std::vector<uint8_t> undecided_;      // whose cliff the slope decides
+    std::vector<int32_t> forest_columns_;  // those that read a forest mask
     terrain::PointBatch batch_;
 };
 

@@ -10,6 +10,7 @@
 #include "noise/simd_variants.h"
 #include "terrain/biome_planes.h"
 #include "terrain/column_lerp.h"
+#include "terrain/flagged_columns.h"
 #include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
 #include "terrain/terrain.h"
@@ -155,8 +156,8 @@ ClassifyRow::ClassifyRow(const TopologyJob& job)
       texel_h_(job.heightRes), texel_nx_(job.heightRes), texel_ny_(job.heightRes), texel_nz_(job.heightRes),
       height_(job.res),
       band_(job.res), nx_(job.res), ny_(job.res), nz_(job.res), len_(job.res), up_cos_(job.res),
-      climate_(job.res), plains_(job.res), forest_(job.res), plane_(job.res), undecided_(job.res),
-      forest_columns_(job.res),
+      climate_(job.res), plains_(job.res), arid_sum_(job.res), other_sum_(job.res), forest_(job.res),
+      plane_(job.res), flags_(job.res), listed_(job.res),
       batch_(static_cast<size_t>(job.res)) {
     for (int32_t x = 0; x < job.res; ++x) {
         biome_column_[x] = static_cast<size_t>(kiln::nearest_texel(columns_.frame[x].u, job.biomeRes));
@@ -237,22 +238,31 @@ void ClassifyRow::classify_cells(const TopologyJob& job, int32_t row, uint64_t* 
     const terrain::NoiseField other = terrain::forest_field();
     const size_t biome_row =
         static_cast<size_t>(kiln::nearest_texel(row_frame.v, job.biomeRes)) * static_cast<size_t>(job.biomeRes);
-    size_t forest_cells = 0;
-    for (int32_t x = 0; x < res; ++x) {
-        forest_columns_[forest_cells] = x;
-        forest_cells += in_vegetation_band(height[x]) & reads_forest(plains_[x]);
-    }
+    uint8_t* flags = flags_.data();
+    int32_t* listed = listed_.data();
+    for (int32_t x = 0; x < res; ++x) flags[x] = in_vegetation_band(height[x]) & reads_forest(plains_[x]);
+    const size_t forest_cells = terrain::list_flagged(flags, static_cast<size_t>(res), listed);
     for (size_t k = 0; k < forest_cells; ++k) {
-        const int32_t x = forest_columns_[k];
+        const int32_t x = listed[k];
         plane_[x] = dominant_biome(job, biome_row + biome_column_[x]);
         batch_.add_if(plane_[x] == kArid, arid, x, frame[x].wx, wz);
     }
-    batch_.evaluate(arid, [&](int32_t x, float n) { forest_[x] = terrain::aridforest_from_sum(n, height[x]); });
+    batch_.evaluate_into(arid, arid_sum_.data());
     for (size_t k = 0; k < forest_cells; ++k) {
-        const int32_t x = forest_columns_[k];
+        const int32_t x = listed[k];
         batch_.add_if(plane_[x] != kArid, other, x, frame[x].wx, wz);
     }
-    batch_.evaluate(other, [&](int32_t x, float n) { forest_[x] = terrain::forest_from_sum(n, height[x]); });
+    batch_.evaluate_into(other, other_sum_.data());
+    // Shaped over the whole row, so that the loop vectorises; a cell's mask
+    // is read only where it was sampled.
+    const int32_t* plane = plane_.data();
+    const float* arid_sum = arid_sum_.data();
+    const float* other_sum = other_sum_.data();
+    float* forest_mask = forest_.data();
+    for (int32_t x = 0; x < res; ++x) {
+        forest_mask[x] = kiln::pick(plane[x] == kArid, terrain::aridforest_from_sum(arid_sum[x], height[x]),
+                                    terrain::forest_from_sum(other_sum[x], height[x]));
+    }
 
     // The rules over the row in loops without branches; the few cells whose
     // cliff needs the slope itself are finished after.
@@ -266,8 +276,6 @@ void ClassifyRow::classify_cells(const TopologyJob& job, int32_t row, uint64_t* 
         climate[x] = climate_value(pulled_climate(band[x], g), height[x]);
     }
     const float* plains_mask = plains_.data();
-    const float* forest_mask = forest_.data();
-    const int32_t* plane = plane_.data();
     for (int32_t x = 0; x < res; ++x) {
         const bool vegetation = in_vegetation_band(height[x]);
         const bool forest = vegetation & reads_forest(plains_mask[x]);
@@ -277,14 +285,15 @@ void ClassifyRow::classify_cells(const TopologyJob& job, int32_t row, uint64_t* 
             vegetation_bits(plains_mask[x], kiln::pick(forest, forest_mask[x], 0.0f), plane[x], climate[x]);
         values[x] |= bits_if(vegetation, bits);
     }
-    uint8_t* undecided = undecided_.data();
     for (int32_t x = 0; x < res; ++x) {
         const float cosine = cliff_cosine(values[x]);
-        undecided[x] = cosine_undecided(up_cos[x], cosine);
+        flags[x] = cosine_undecided(up_cos[x], cosine);
         values[x] |= bits_if(steeper_by_cosine(up_cos[x], cosine), TOPOLOGY_CLIFF);
     }
-    for (int32_t x = 0; x < res; ++x) {
-        if (undecided[x] != 0) values[x] |= cliff_by_slope(values[x], up_cos[x]);
+    const size_t undecided = terrain::list_flagged(flags, static_cast<size_t>(res), listed);
+    for (size_t k = 0; k < undecided; ++k) {
+        const int32_t x = listed[k];
+        values[x] |= cliff_by_slope(values[x], up_cos[x]);
     }
     if (shallow == nullptr) return;
     for (int32_t w = 0; w < shallow_row_words(res); ++w) {

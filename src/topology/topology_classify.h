@@ -60,10 +60,12 @@ private:
 
     // The row's cells, one array per quantity.
     std::vector<float> height_, band_, nx_, ny_, nz_, len_, up_cos_, climate_;
-    std::vector<float> plains_, forest_;  // forest: the dominant plane's mask
-    std::vector<int32_t> plane_;          // dominant biome, set only where a forest mask is read
-    std::vector<uint8_t> undecided_;      // whose cliff the slope decides
-    std::vector<int32_t> forest_columns_;  // those that read a forest mask
+    std::vector<float> plains_;
+    std::vector<float> arid_sum_, other_sum_;  // the forest fields' sums where sampled
+    std::vector<float> forest_;                // the dominant plane's forest mask
+    std::vector<int32_t> plane_;               // dominant biome, set only where a forest mask is read
+    std::vector<uint8_t> flags_;               // a row loop's flags, for list_flagged
+    std::vector<int32_t> listed_;              // the columns list_flagged found
     terrain::PointBatch batch_;
 };
 

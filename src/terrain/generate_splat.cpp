@@ -111,27 +111,30 @@ using Row = std::vector<float>;
 struct SplatRow {
     Row h, b[4], edge, stones, aridgrass;
     std::vector<int32_t> t;
+    std::vector<uint8_t> flags;  // the texels that read a mask
     RowHeights heights;
     PointBatch batch;
 
     SplatRow(int32_t res, int32_t heightRes)
         : h(res), b{Row(res), Row(res), Row(res), Row(res)}, edge(res), stones(res), aridgrass(res), t(res),
-          heights(heightRes), batch(res) {}
+          flags(res), heights(heightRes), batch(res) {}
 };
 
 // What the splat map reads of each column: its noise x, and the nearest
 // columns of the topology and biome maps, as nearest_element takes them.
 struct SplatColumns {
     Row wx;
-    std::vector<int32_t> topology, biome;
+    NearestColumns topology, biome;
 
     SplatColumns(const MapColumns& columns, int32_t topologyRes, int32_t biomeRes)
-        : wx(columns.frame.size()), topology(columns.frame.size()), biome(columns.frame.size()) {
-        for (size_t x = 0; x < columns.frame.size(); ++x) {
-            wx[x] = columns.frame[x].wx;
-            topology[x] = kiln::nearest_texel(columns.frame[x].u, topologyRes);
-            biome[x] = kiln::nearest_texel(columns.frame[x].u, biomeRes);
-        }
+        : wx(columns.frame.size()), topology(nearest(columns, topologyRes)), biome(nearest(columns, biomeRes)) {
+        for (size_t x = 0; x < columns.frame.size(); ++x) wx[x] = columns.frame[x].wx;
+    }
+
+    static NearestColumns nearest(const MapColumns& columns, int32_t res) {
+        std::vector<int32_t> column(columns.frame.size());
+        for (size_t x = 0; x < column.size(); ++x) column[x] = kiln::nearest_texel(columns.frame[x].u, res);
+        return NearestColumns(std::move(column));
     }
 };
 
@@ -163,25 +166,31 @@ void splat_row(const SplatMap& m, const MapColumns& columns, const SplatColumns&
     float* h = row.h.data();
     int32_t* t = row.t.data();
     row.heights.compute(columns, map_row, m.height, m.heightRes, h);
-    for (int32_t x = 0; x < res; ++x) t[x] = topology_row[near.topology[x]];
+    near.topology.read(topology_row, t, [](int32_t v) { return v; });
     for (size_t p = 0; p < 4; ++p) {
-        const uint8_t* plane = m.biome + p * biome_plane + biome_row;
-        float* b = row.b[p].data();
-        for (int32_t x = 0; x < res; ++x) b[x] = kiln::weight_from_byte(plane[near.biome[x]]);
+        near.biome.read(m.biome + p * biome_plane + biome_row, row.b[p].data(),
+                        [](uint8_t byte) { return kiln::weight_from_byte(byte); });
     }
     const float* wx = near.wx.data();
-    for (int32_t x = 0; x < res; ++x) row.batch.add_if(reads_edge_noise(t[x]), edge, x, wx[x], wz);
+    uint8_t* flags = row.flags.data();
+    const size_t n = static_cast<size_t>(res);
+    for (int32_t x = 0; x < res; ++x) flags[x] = reads_edge_noise(t[x]);
+    row.batch.add_flagged(edge, flags, wx, wz, n);
     row.batch.evaluate_into(edge, row.edge.data());
-    for (int32_t x = 0; x < res; ++x) row.batch.add(stones, x, wx[x], wz);
-    row.batch.evaluate(stones, [&](int32_t x, float n) { row.stones[x] = sandstones_from_sum(n, h[x]); });
+    float* W = row.stones.data();
+    row.batch.evaluate_row(stones, wx, wz, n, W);
+    for (int32_t x = 0; x < res; ++x) W[x] = sandstones_from_sum(W[x], h[x]);
     const float* b0 = row.b[0].data();
-    for (int32_t x = 0; x < res; ++x) row.batch.add_if(reads_aridgrass(b0[x]), aridgrass, x, wx[x], wz);
-    row.batch.evaluate(aridgrass, [&](int32_t x, float n) { row.aridgrass[x] = aridgrass_from_sum(n); });
+    for (int32_t x = 0; x < res; ++x) flags[x] = reads_aridgrass(b0[x]);
+    row.batch.add_flagged(aridgrass, flags, wx, wz, n);
+    float* G = row.aridgrass.data();
+    row.batch.evaluate_into(aridgrass, G);
+    for (int32_t x = 0; x < res; ++x) G[x] = aridgrass_from_sum(G[x]);
 
     const size_t plane = static_cast<size_t>(res) * static_cast<size_t>(res);
     uint8_t* out = m.splat + static_cast<size_t>(z) * static_cast<size_t>(res);
     const float *b1 = row.b[1].data(), *b2 = row.b[2].data(), *b3 = row.b[3].data();
-    const float *edge_n = row.edge.data(), *W = row.stones.data(), *G = row.aridgrass.data();
+    const float* edge_n = row.edge.data();
     KILN_SEPARATE_ARRAYS
     for (int32_t x = 0; x < res; ++x) {
         const float P = forest_share(t[x], edge_n[x]);

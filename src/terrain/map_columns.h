@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "kiln_native.h"
@@ -62,6 +63,28 @@ private:
                 block_i0[x] = axis_i0[x] - base;
                 block_i1[x] = axis_i1[x] - base;
             }
+        }
+    }
+};
+
+// The columns of another map nearest to each cell column: read as one run
+// where they are consecutive (the maps share a resolution), else gathered.
+struct NearestColumns {
+    std::vector<int32_t> column;
+    bool consecutive;
+
+    explicit NearestColumns(std::vector<int32_t> columns) : column(std::move(columns)), consecutive(true) {
+        for (size_t x = 1; x < column.size(); ++x) consecutive = consecutive && column[x] == column[0] + static_cast<int32_t>(x);
+    }
+
+    // out[x] = convert(row[column[x]]) for every column x.
+    template <typename T, typename Out, typename Convert>
+    void read(const T* row, Out* out, Convert convert) const {
+        if (consecutive && !column.empty()) {
+            const T* run = row + column[0];
+            for (size_t x = 0; x < column.size(); ++x) out[x] = convert(run[x]);
+        } else {
+            for (size_t x = 0; x < column.size(); ++x) out[x] = convert(row[column[x]]);
         }
     }
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "noise/fractal_batch.h"
+#include "terrain/flagged_columns.h"
 
 namespace terrain {
 
@@ -36,6 +37,27 @@ public:
         n_ += wanted ? 1 : 0;
     }
     void add(const NoiseField& field, int32_t slot, float wx, float wz) { add_if(true, field, slot, wx, wz); }
+
+    // add(field, x, wx[x], wz) for each column x < n with flags[x] != 0; the
+    // batch has room for n more.
+    void add_flagged(const NoiseField& field, const uint8_t* flags, const float* wx, float wz, size_t n) {
+        const size_t first = n_;
+        n_ += list_flagged(flags, n, slot_.data() + first);
+        for (size_t k = first; k < n_; ++k) {
+            x_[k] = wx[slot_[k]] + field.offset_x;
+            z_[k] = wz + field.offset_z;
+        }
+    }
+
+    // The field's sum at (wx[x], wz) for every column x < n, into out; no
+    // point may be waiting.
+    void evaluate_row(const NoiseField& field, const float* wx, float wz, size_t n, float* out) {
+        for (size_t x = 0; x < n; ++x) {
+            x_[x] = wx[x] + field.offset_x;
+            z_[x] = wz + field.offset_z;
+        }
+        noise::fractal_batch(field.sum, x_.data(), z_.data(), out, n);
+    }
 
     // Evaluates the field's sum at every gathered point, calls use(slot, sum)
     // for each, then starts over.

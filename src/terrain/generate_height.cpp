@@ -12,6 +12,7 @@
 #include "kiln_native.h"
 #include "noise/fractal_batch.h"
 #include "noise/simd_variants.h"
+#include "terrain/flagged_columns.h"
 #include "terrain/height_params.h"
 #include "terrain/height_texel.h"
 #include "terrain/terrain.h"
@@ -46,6 +47,7 @@ struct HeightRow {
     Row coast_distance;  // D
     Row base_height;     // H
     std::vector<uint32_t> layers_used;
+    std::vector<uint8_t> flags;  // the texels that use one layer
     Row layer[kHeightLayerCount];
     Row height;
     // A batch: the noise points and their sums; and for each hills and
@@ -60,6 +62,7 @@ struct HeightRow {
             r->assign(n, 0.0f);
         for (Row& l : layer) l.assign(n, 0.0f);
         layers_used.assign(n, 0u);
+        flags.assign(n, 0);
         for (int L = kRidgeLayer + 1; L < kHeightLayerCount; ++L) texels[L].assign(n, 0);
     }
 };
@@ -103,19 +106,13 @@ void height_row(const HeightParams& p, const HeightColumns& columns, int32_t res
         H[x] = base_height(p, D[x], coast[x], relief[x], ridge[x]);
         used[x] = layers_used(H[x], land_shape(H[x], t[x], q[x]));
     }
-    // The hills and mountain layers where a land texel uses them. One pass
-    // lists the texels of every layer, without a branch per layer (each
-    // texel is written, the count grows by the ones that use the layer);
-    // sea and shore, in long runs, are skipped.
+    // The hills and mountain layers where a land texel uses them, each
+    // layer's texels listed from a row of flags.
     size_t* count = row.texel_count;
-    for (int L = kRidgeLayer + 1; L < kHeightLayerCount; ++L) count[L] = 0;
-    for (int32_t x = 0; x < res; ++x) {
-        const uint32_t u = used[x];
-        if (u == 0) continue;
-        for (int L = kRidgeLayer + 1; L < kHeightLayerCount; ++L) {
-            row.texels[L][count[L]] = x;
-            count[L] += (u >> L) & 1u;
-        }
+    uint8_t* flags = row.flags.data();
+    for (int L = kRidgeLayer + 1; L < kHeightLayerCount; ++L) {
+        for (int32_t x = 0; x < res; ++x) flags[x] = static_cast<uint8_t>((used[x] >> L) & 1u);
+        count[L] = list_flagged(flags, static_cast<size_t>(res), row.texels[L].data());
     }
     for (int L = kRidgeLayer + 1; L < kHeightLayerCount; ++L) {
         const size_t n = count[L];

@@ -53,6 +53,17 @@ struct DilationScratch {
     std::vector<uint64_t> bits, hits, spare;
 };
 
+// mark(col, row) for every set bit col of hits; a mark that takes whole rows
+// of hits (QualifiedMark) gets them so.
+template <typename Mark>
+void mark_hits(Mark& mark, int32_t row, const uint64_t* hits, int32_t words) {
+    if constexpr (requires { mark.mark_row(row, hits, words); }) {
+        mark.mark_row(row, hits, words);
+    } else {
+        line_bits::for_each_set(hits, words, [&](int32_t col) { mark(col, row); });
+    }
+}
+
 // Row pass of one row: calls mark(col, row) for every cell with a masked bit
 // in its row window, as the row held before the call, then records the row's
 // flags for the column pass.
@@ -65,7 +76,7 @@ void dilate_row(const int32_t* map, int32_t res, DilationWindow window, int32_t 
         return;
     }
     line_bits::spread(s.bits.data(), res, window.radius, s.hits.data(), s.spare.data());
-    line_bits::for_each_set(s.hits.data(), flags.words(), [&](int32_t col) { mark(col, row); });
+    mark_hits(mark, row, s.hits.data(), flags.words());
     flags.set_flagged(row, line_bits::flag_cells(cells, res, window.mask, flags.row(row)));
 }
 
@@ -90,7 +101,7 @@ void dilate_column(int32_t res, DilationWindow window, int32_t row, Mark mark, c
         }
         any = true;
     }
-    if (any) line_bits::for_each_set(hits, words, [&](int32_t col) { mark(col, row); });
+    if (any) mark_hits(mark, row, hits, words);
 }
 
 }  // namespace image_processing

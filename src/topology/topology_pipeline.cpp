@@ -8,6 +8,7 @@
 #include "common/grid_sampling.h"
 #include "image_processing/dilate.h"
 #include "image_processing/fill_region.h"
+#include "image_processing/qualified_mark.h"
 #include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
 #include "topology/topology_classify.h"
@@ -165,23 +166,20 @@ void mark_shallow_water(Run& run, Worker&, int32_t row) {
 
 // The mark of dilation D: its bit on a cell it reaches that qualifies.
 template <Dilation D>
-void mark_if_qualifies(const TopologyJob& job, int32_t col, int32_t row) {
-    int32_t& value = topology_cell(job, col, row);
-    if ((value & D.qualifies) != 0) value |= D.bit;
+image_processing::QualifiedMark dilation_mark(const Run& run) {
+    return {run.job.topology, run.job.res, D.qualifies, D.bit};
 }
 
 template <Dilation D, size_t Plane>
 void dilation_rows(Run& run, Worker& worker, int32_t row) {
-    image_processing::dilate_row(
-        run.job.topology, run.job.res, {D.radius, D.window}, row,
-        [&run](int32_t col, int32_t r) { mark_if_qualifies<D>(run.job, col, r); }, run.flags[Plane], worker.dilation);
+    image_processing::dilate_row(run.job.topology, run.job.res, {D.radius, D.window}, row, dilation_mark<D>(run),
+                                 run.flags[Plane], worker.dilation);
 }
 
 template <Dilation D, size_t Plane>
 void dilation_columns(Run& run, Worker& worker, int32_t row) {
-    image_processing::dilate_column(
-        run.job.res, {D.radius, D.window}, row, [&run](int32_t col, int32_t r) { mark_if_qualifies<D>(run.job, col, r); },
-        run.flags[Plane], worker.dilation);
+    image_processing::dilate_column(run.job.res, {D.radius, D.window}, row, dilation_mark<D>(run), run.flags[Plane],
+                                    worker.dilation);
 }
 
 // What a step reads, which decides where the phases between the workers'

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "common/grid_sampling.h"
@@ -147,18 +148,20 @@ void convert_lake_fields(Run& run, Worker&, int32_t row) {
 // centre, with the height-map axis of each column located once for all rows.
 void mark_shallow_water(Run& run, Worker&, int32_t row) {
     const TopologyJob& job = run.job;
+    if (!run.shallow.empty()) {
+        const uint64_t* bits = &run.shallow[shallow_row(run, row)];
+        for (auto [water, side] : {std::pair{TOPOLOGY_OCEAN, TOPOLOGY_OCEANSIDE}, {TOPOLOGY_LAKE, TOPOLOGY_LAKESIDE}}) {
+            image_processing::QualifiedMark{job.topology, job.res, water, side}.mark_row(row, bits, run.shallow_words);
+        }
+        return;
+    }
     const terrain::BilinearAxis za = terrain::bilinear_axis_at(job.heightRes, kiln::texel_centre(row, job.res));
-    const uint64_t* bits = run.shallow.empty() ? nullptr : &run.shallow[shallow_row(run, row)];
     int32_t* values = &topology_cell(job, 0, row);
     for (int32_t col = 0; col < job.res; ++col) {
         int32_t& value = values[col];
         // Only water cells take a bit here, so only they need their height.
         if ((value & (TOPOLOGY_OCEAN | TOPOLOGY_LAKE)) == 0) continue;
-        const bool shallow =
-            bits != nullptr
-                ? ((bits[col / 64] >> (col % 64)) & 1u) != 0
-                : shallow_height(terrain::bilinear_height(job.height, job.heightRes, {run.columns[col], za}));
-        if (!shallow) continue;
+        if (!shallow_height(terrain::bilinear_height(job.height, job.heightRes, {run.columns[col], za}))) continue;
         if ((value & TOPOLOGY_OCEAN) != 0) value |= TOPOLOGY_OCEANSIDE;
         if ((value & TOPOLOGY_LAKE) != 0) value |= TOPOLOGY_LAKESIDE;
     }

@@ -240,7 +240,8 @@ void ClassifyRow::classify_cells(const TopologyJob& job, int32_t row, uint64_t* 
         static_cast<size_t>(kiln::nearest_texel(row_frame.v, job.biomeRes)) * static_cast<size_t>(job.biomeRes);
     uint8_t* flags = flags_.data();
     int32_t* listed = listed_.data();
-    for (int32_t x = 0; x < res; ++x) flags[x] = in_vegetation_band(height[x]) & reads_forest(plains_[x]);
+    const float* plains_mask = plains_.data();
+    for (int32_t x = 0; x < res; ++x) flags[x] = in_vegetation_band(height[x]) & reads_forest(plains_mask[x]);
     const size_t forest_cells = terrain::list_flagged(flags, static_cast<size_t>(res), listed);
     for (size_t k = 0; k < forest_cells; ++k) {
         const int32_t x = listed[k];
@@ -275,7 +276,6 @@ void ClassifyRow::classify_cells(const TopologyJob& job, int32_t row, uint64_t* 
         const float g = ((climate_z + climate_x_[x]) + 1.0f) * 0.5f;
         climate[x] = climate_value(pulled_climate(band[x], g), height[x]);
     }
-    const float* plains_mask = plains_.data();
     for (int32_t x = 0; x < res; ++x) {
         const bool vegetation = in_vegetation_band(height[x]);
         const bool forest = vegetation & reads_forest(plains_mask[x]);

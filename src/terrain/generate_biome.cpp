@@ -94,9 +94,14 @@ void biome_row(uint8_t* biome, int32_t res, Vector3 size, const int16_t* height,
     }
     const size_t plane = static_cast<size_t>(res) * static_cast<size_t>(res);
     uint8_t* out = biome + static_cast<size_t>(z) * static_cast<size_t>(res);
-    for (int32_t x = 0; x < res; ++x) {
-        out[static_cast<size_t>(first[x]) * plane + x] = weight_first[x];
-        out[static_cast<size_t>(first[x] + 1) * plane + x] = weight_second[x];
+    // Plane by plane, so that the stores are a row loop's (masked where the
+    // processor has them) instead of a scatter.
+    for (int32_t p = kArid; p <= kArctic; ++p) {
+        uint8_t* plane_row = out + static_cast<size_t>(p) * plane;
+        for (int32_t x = 0; x < res; ++x) {
+            const bool lower = first[x] == p;
+            if (lower | (first[x] + 1 == p)) plane_row[x] = lower ? weight_first[x] : weight_second[x];
+        }
     }
 }
 

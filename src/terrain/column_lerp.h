@@ -33,34 +33,46 @@ inline void lerp_along_columns(const MapColumns& columns, const float* values, i
 }
 
 // get_height(height, heightRes, u, v) at every texel of a row, in its order of
-// operations: the two height-map rows it reads are converted once over the
-// columns used, each blended along the columns' axes, then the two blends
-// along the row's.
+// operations: each height-map row the row reads is converted over the
+// columns used and blended along the columns' axes, then the two blends along
+// the row's. The blends of the last two height-map rows are kept, so that
+// consecutive rows, which share one, blend it once.
 class RowHeights {
 public:
-    explicit RowHeights(int32_t heightRes)
-        : size_(std::max(heightRes, 1)), top_(static_cast<size_t>(size_)), bottom_(top_.size()) {}
+    explicit RowHeights(int32_t heightRes) : size_(std::max(heightRes, 1)), texels_(static_cast<size_t>(size_)) {}
 
     void compute(const MapColumns& columns, const MapRow& row, const short* height, int32_t heightRes, float* out) {
         const BilinearAxis& za = row.height_axis;
-        for (int32_t i = columns.first_texel; i <= columns.last_texel; ++i) {
-            top_[i] = texel_height(height, heightRes, i, za.i0);
-            bottom_[i] = texel_height(height, heightRes, i, za.i1);
-        }
-        const size_t res = columns.axis_t.size();
-        if (top_blend_.size() < res) {
-            top_blend_.resize(res);
-            bottom_blend_.resize(res);
-        }
-        lerp_along_columns(columns, top_.data(), size_, top_blend_.data());
-        lerp_along_columns(columns, bottom_.data(), size_, bottom_blend_.data());
-        lerp_each(top_blend_.data(), bottom_blend_.data(), za.t, out, static_cast<int32_t>(res));
+        const float* top = blended(columns, height, heightRes, za.i0);
+        const float* bottom = blended(columns, height, heightRes, za.i1);
+        lerp_each(top, bottom, za.t, out, static_cast<int32_t>(columns.axis_t.size()));
     }
 
 private:
+    struct Blend {
+        const short* height = nullptr;
+        int32_t z = -1;
+        std::vector<float> values;  // by cell column
+    };
+
+    // Height-map row z blended along the columns' axes; rows z and z + 1 keep
+    // their blends in different slots.
+    const float* blended(const MapColumns& columns, const short* height, int32_t heightRes, int32_t z) {
+        Blend& b = blends_[z & 1];
+        if (b.height == height && b.z == z) return b.values.data();
+        b.height = height;
+        b.z = z;
+        b.values.resize(columns.axis_t.size());
+        for (int32_t i = columns.first_texel; i <= columns.last_texel; ++i) {
+            texels_[i] = texel_height(height, heightRes, i, z);
+        }
+        lerp_along_columns(columns, texels_.data(), size_, b.values.data());
+        return b.values.data();
+    }
+
     int32_t size_;
-    std::vector<float> top_, bottom_;              // by height-map column
-    std::vector<float> top_blend_, bottom_blend_;  // by cell column
+    std::vector<float> texels_;  // by height-map column
+    Blend blends_[2];
 };
 
 }  // namespace terrain

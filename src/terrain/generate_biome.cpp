@@ -105,6 +105,10 @@ void biome_row(uint8_t* biome, int32_t res, Vector3 size, const int16_t* height,
     }
 }
 
+// Rows a worker takes at a time: neighbouring rows share a height-map row,
+// which RowHeights then blends once.
+constexpr int64_t kRowsPerClaim = 8;
+
 }  // namespace
 }  // namespace terrain
 
@@ -118,8 +122,8 @@ extern "C" void generate_biome(uint8_t* biome, int res, uint32_t seed, Vector3 /
     roughness.offset_z = offset_from_draw(stream.next());
     const Gradients gradients = gradients_from_degrees(bandAngle, climateAngle);
     const BiomeColumns columns(res, size, heightRes, roughness, gradients);
-    threading::parallel_claim(
-        res, [res, heightRes] { return BiomeRow(res, heightRes); },
+    threading::parallel_claim_runs(
+        res, kRowsPerClaim, [res, heightRes] { return BiomeRow(res, heightRes); },
         [&](BiomeRow& row, int64_t z) {
             noise::run_at_simd_level([&] {
                 biome_row(biome, res, size, height, heightRes, roughness, gradients, columns, static_cast<int32_t>(z),

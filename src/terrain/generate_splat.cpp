@@ -205,6 +205,10 @@ void splat_row(const SplatMap& m, const MapColumns& columns, const SplatColumns&
     }
 }
 
+// Rows a worker takes at a time: neighbouring rows share a height-map row,
+// which RowHeights then blends once.
+constexpr int64_t kRowsPerClaim = 8;
+
 }  // namespace
 }  // namespace terrain
 
@@ -222,8 +226,8 @@ extern "C" void generate_splat(uint8_t* splat, int res, uint32_t seed, Vector3, 
     const SplatMap map{splat, res, height, heightRes, biome, biomeRes, topology, topologyRes, size};
     const MapColumns columns(res, size, heightRes);
     const SplatColumns near(columns, topologyRes, biomeRes);
-    threading::parallel_claim(
-        res, [res, heightRes] { return SplatRow(res, heightRes); },
+    threading::parallel_claim_runs(
+        res, kRowsPerClaim, [res, heightRes] { return SplatRow(res, heightRes); },
         [&](SplatRow& row, int64_t z) {
             noise::run_at_simd_level(
                 [&] { splat_row(map, columns, near, edge, stones, aridgrass, static_cast<int32_t>(z), row); });

@@ -36,6 +36,17 @@ void parallel_claim(int64_t count, MakeState make_state, Work work) {
     for (unsigned k = 0; k < workers; ++k) group.start(run);
 }
 
+// The same over runs of `run` consecutive items, a worker claiming a whole run
+// at a time: for items that share work with their neighbours.
+template <typename MakeState, typename Work>
+void parallel_claim_runs(int64_t count, int64_t run, MakeState make_state, Work work) {
+    if (count <= 0 || run <= 0) return;
+    parallel_claim((count + run - 1) / run, make_state, [&](auto& state, int64_t claim) {
+        const int64_t end = std::min(count, (claim + 1) * run);
+        for (int64_t i = claim * run; i < end; ++i) work(state, i);
+    });
+}
+
 // The same without per-worker state: work(i).
 template <typename Work>
 void parallel_claim(int64_t count, Work work) {

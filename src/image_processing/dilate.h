@@ -1,5 +1,5 @@
 // Separable dilation of topology bits: grows the cells that hold any bit of a
-// mask into nearby cells that the caller's mark accepts.
+// window into nearby cells that the caller's mark accepts.
 #pragma once
 
 #include <algorithm>
@@ -12,14 +12,7 @@
 
 namespace image_processing {
 
-// The window of a dilation: the cells at most `radius` cells away along the
-// line, tested for any bit of `mask`.
-struct DilationWindow {
-    int32_t radius;
-    int32_t mask;
-};
-
-// One bit per cell: which cells held a mask bit once the row pass had marked
+// One bit per cell: which cells held a window bit once the row pass had marked
 // their row. The column pass reads only these bits, so it can take whole rows
 // instead of striding down columns, and the rows of its windows cannot change
 // under it.
@@ -53,41 +46,34 @@ struct DilationScratch {
     std::vector<uint64_t> bits, hits, spare;
 };
 
-// mark(col, row) for every set bit col of hits; a mark that takes whole rows
-// of hits (QualifiedMark) gets them so.
-template <typename Mark>
-void mark_hits(Mark& mark, int32_t row, const uint64_t* hits, int32_t words) {
-    if constexpr (requires { mark.mark_row(row, hits, words); }) {
-        mark.mark_row(row, hits, words);
-    } else {
-        line_bits::for_each_set(hits, words, [&](int32_t col) { mark(col, row); });
-    }
-}
+// A dilation reads and marks its map through `lines`, a row at a time as
+// 64-cell words:
+//   bool window(int32_t row, uint64_t* bits): sets bits on the row's cells
+//     that hold a window bit, returns whether any does;
+//   void mark_hits(int32_t row, const uint64_t* hits): marks the row's cells
+//     under the set bits of hits, as the mark accepts them.
 
-// Row pass of one row: calls mark(col, row) for every cell with a masked bit
-// in its row window, as the row held before the call, then records the row's
+// Row pass of one row: marks every cell with a window bit within `radius`
+// cells in its row, as the row held before the call, then records the row's
 // flags for the column pass.
-template <typename Mark>
-void dilate_row(const int32_t* map, int32_t res, DilationWindow window, int32_t row, Mark mark, RowPassFlags& flags,
-                DilationScratch& s) {
-    const int32_t* cells = map + static_cast<size_t>(row) * static_cast<size_t>(res);
-    if (!line_bits::flag_cells(cells, res, window.mask, s.bits.data())) {  // no window holds a bit
+template <typename Lines>
+void dilate_row(Lines& lines, int32_t res, int32_t radius, int32_t row, RowPassFlags& flags, DilationScratch& s) {
+    if (!lines.window(row, s.bits.data())) {  // no window holds a bit
         flags.set_flagged(row, false);
         return;
     }
-    line_bits::spread(s.bits.data(), res, window.radius, s.hits.data(), s.spare.data());
-    mark_hits(mark, row, s.hits.data(), flags.words());
-    flags.set_flagged(row, line_bits::flag_cells(cells, res, window.mask, flags.row(row)));
+    line_bits::spread(s.bits.data(), res, radius, s.hits.data(), s.spare.data());
+    lines.mark_hits(row, s.hits.data());
+    flags.set_flagged(row, lines.window(row, flags.row(row)));
 }
 
-// Column pass of one row: calls mark(col, row) for every cell with a flag in
-// its column window, rows row - radius .. row + radius; rows without any flag
-// are skipped.
-template <typename Mark>
-void dilate_column(int32_t res, DilationWindow window, int32_t row, Mark mark, const RowPassFlags& flags,
+// Column pass of one row: marks every cell with a flag in its column window,
+// rows row - radius .. row + radius; rows without any flag are skipped.
+template <typename Lines>
+void dilate_column(Lines& lines, int32_t res, int32_t radius, int32_t row, const RowPassFlags& flags,
                    DilationScratch& s) {
-    const int32_t lo = static_cast<int32_t>(std::max<int64_t>(0, static_cast<int64_t>(row) - window.radius));
-    const int32_t hi = static_cast<int32_t>(std::min<int64_t>(res - 1, static_cast<int64_t>(row) + window.radius));
+    const int32_t lo = static_cast<int32_t>(std::max<int64_t>(0, static_cast<int64_t>(row) - radius));
+    const int32_t hi = static_cast<int32_t>(std::min<int64_t>(res - 1, static_cast<int64_t>(row) + radius));
     const int32_t words = flags.words();
     uint64_t* hits = s.hits.data();
     bool any = false;
@@ -101,7 +87,7 @@ void dilate_column(int32_t res, DilationWindow window, int32_t row, Mark mark, c
         }
         any = true;
     }
-    if (any) mark_hits(mark, row, hits, words);
+    if (any) lines.mark_hits(row, hits);
 }
 
 }  // namespace image_processing

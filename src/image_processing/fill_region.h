@@ -2,8 +2,6 @@
 // labelling runs of fillable cells.
 #pragma once
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -41,7 +39,7 @@ struct BandRuns {
 struct BandScratch {
     std::vector<Run> runs;
     std::vector<int32_t> row_end;
-    std::vector<uint8_t> flags;
+    std::vector<uint64_t> words;  // one row's fillable cells
     std::vector<int32_t> parent;
     std::vector<int32_t> node;
 };
@@ -57,28 +55,13 @@ int32_t label_band(BandScratch& scratch, int32_t start_run, BandRuns& band);
 // the region of node start_node of band start_band.
 std::vector<char> select_region(std::vector<BandRuns>& bands, int32_t start_band, int32_t start_node);
 
-// Bit k set where flags[k] is non-zero, for 64 flags of 0 or 1.
-inline uint64_t flag_bits(const uint8_t* flags) {
-    uint64_t bits = 0;
-    for (int k = 0; k < 4; ++k) {
-        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + 16 * k));
-        const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(_mm_slli_epi16(sixteen, 7)));
-        bits |= static_cast<uint64_t>(mask) << (16 * k);
-    }
-    return bits;
-}
-
-// Appends the runs of one row of n cells. flags has room for n rounded up to
-// a multiple of 64, its tail zero: the predicate is evaluated over the whole
-// row in one loop the compiler vectorises, and the runs are read from 64 cells
-// at a time by their edges.
-template <typename Fillable>
-void append_runs(const int32_t* cells, int32_t n, Fillable& fillable, uint8_t* flags, std::vector<Run>& runs) {
-    for (int32_t c = 0; c < n; ++c) flags[c] = fillable(cells[c]) ? 1 : 0;
+// Appends the runs of one row of n cells from its fillable cells, bit k of
+// word k / 64 (the bits past n clear), read 64 cells at a time by their edges.
+inline void append_runs(const uint64_t* words, int32_t n, std::vector<Run>& runs) {
     bool inside = false;
     int32_t begin = 0;
     for (int32_t base = 0; base < n; base += 64) {
-        const uint64_t cells64 = flag_bits(flags + base);
+        const uint64_t cells64 = words[base / 64];
         // A set bit where a cell differs from the one to its left.
         uint64_t edges = cells64 ^ ((cells64 << 1) | (inside ? 1u : 0u));
         while (edges != 0) {
@@ -112,19 +95,21 @@ public:
 
     int32_t band_count() const { return (res_ + kBandRows - 1) / kBandRows; }
 
-    template <typename Fillable>
-    void label(const int32_t* map, int32_t band, Fillable& fillable, fill_detail::BandScratch& scratch) {
+    // row_bits(y, words) sets the bits of row y's fillable cells, bit k of
+    // word k / 64, and clears the rest of its words_for(res) words.
+    template <typename RowBits>
+    void label(int32_t band, RowBits& row_bits, fill_detail::BandScratch& scratch) {
         using namespace fill_detail;
         const int32_t first = band * kBandRows;
         const int32_t end = std::min(first + kBandRows, res_);
         scratch.runs.clear();
         scratch.row_end.clear();
-        scratch.flags.resize((static_cast<size_t>(res_) + 63) / 64 * 64, 0);
+        scratch.words.resize(static_cast<size_t>((res_ + 63) / 64));
         int32_t start_run = -1;
         for (int32_t y = first; y < end; ++y) {
             const size_t row_begin = scratch.runs.size();
-            append_runs(map + static_cast<size_t>(y) * static_cast<size_t>(res_), res_, fillable, scratch.flags.data(),
-                        scratch.runs);
+            row_bits(y, scratch.words.data());
+            append_runs(scratch.words.data(), res_, scratch.runs);
             scratch.row_end.push_back(static_cast<int32_t>(scratch.runs.size()));
             if (y == row_) start_run = start_run_of(scratch.runs, row_begin);
         }
@@ -137,18 +122,16 @@ public:
         if (start_node_ >= 0) selected_ = fill_detail::select_region(bands_, row_ / kBandRows, start_node_);
     }
 
-    template <typename Fill>
-    void fill_row(int32_t* map, int32_t row, Fill& fill) const {
+    // fill_run(begin, end) for each run [begin, end) of the region in row
+    // `row`.
+    template <typename FillRun>
+    void fill_row(int32_t row, FillRun& fill_run) const {
         if (selected_.empty()) return;
         const fill_detail::BandRuns& band = bands_[static_cast<size_t>(row / kBandRows)];
         const int32_t k = row % kBandRows;
-        int32_t* cells = map + static_cast<size_t>(row) * static_cast<size_t>(res_);
         for (int32_t i = k > 0 ? band.row_end[k - 1] : 0; i < band.row_end[k]; ++i) {
             if (!selected_[static_cast<size_t>(band.node_base + band.nodes[i])]) continue;
-            // A local copy: the cells are int32_t too, so the run's end would be
-            // reloaded after every fill and the loop would not vectorise.
-            const fill_detail::Run run = band.runs[i];
-            for (int32_t c = run.begin; c < run.end; ++c) fill(cells[c]);
+            fill_run(band.runs[i].begin, band.runs[i].end);
         }
     }
 

@@ -100,6 +100,26 @@ inline void spread(const uint64_t* bits, int32_t n, int32_t radius, uint64_t* hi
     if (n % kCellsPerWord != 0) hits[words - 1] &= (uint64_t{1} << (n % kCellsPerWord)) - 1;
 }
 
+// The bits [begin, end) of a line, set or cleared.
+template <typename Op>
+void change_range(uint64_t* bits, int32_t begin, int32_t end, Op op) {
+    while (begin < end) {
+        const int32_t w = begin / kCellsPerWord;
+        const int32_t first = begin % kCellsPerWord;
+        const int32_t last = std::min(end - w * kCellsPerWord, kCellsPerWord);  // one past, within the word
+        const uint64_t span = (last - first == kCellsPerWord ? ~uint64_t{0} : ((uint64_t{1} << (last - first)) - 1))
+                              << first;
+        bits[w] = op(bits[w], span);
+        begin = w * kCellsPerWord + last;
+    }
+}
+inline void set_range(uint64_t* bits, int32_t begin, int32_t end) {
+    change_range(bits, begin, end, [](uint64_t word, uint64_t span) { return word | span; });
+}
+inline void clear_range(uint64_t* bits, int32_t begin, int32_t end) {
+    change_range(bits, begin, end, [](uint64_t word, uint64_t span) { return word & ~span; });
+}
+
 // Calls visit(k) for every set bit k, ascending.
 template <typename Visit>
 void for_each_set(const uint64_t* bits, int32_t words, Visit visit) {

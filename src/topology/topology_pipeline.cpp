@@ -9,7 +9,8 @@
 #include "common/grid_sampling.h"
 #include "image_processing/dilate.h"
 #include "image_processing/fill_region.h"
-#include "image_processing/qualified_mark.h"
+#include "image_processing/bit_planes.h"
+#include "image_processing/line_bits.h"
 #include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
 #include "topology/topology_classify.h"
@@ -18,9 +19,11 @@
 namespace topology {
 namespace {
 
+using image_processing::BitPlanes;
 using image_processing::DilationScratch;
 using image_processing::RegionFill;
 using image_processing::RowPassFlags;
+namespace line_bits = image_processing::line_bits;
 
 // One dilation of the pipeline: cells within `radius` of a cell holding any
 // `window` bit get `bit` if they hold any `qualifies` bit.
@@ -50,13 +53,21 @@ constexpr Dilation kShoreNearMainland{4, TOPOLOGY_MAINLAND, TOPOLOGY_LAKESIDE | 
 constexpr size_t kClassifyStage = 0;
 constexpr size_t kShallowWaterStage = 12;
 
-// What the workers of one run share: the job, the flags the dilations' row
+// The bits the stages after the classification read or change; they work on
+// these as bit planes, taken from the map's rows once and written back once.
+constexpr int32_t kStageBits = TOPOLOGY_FIELD | TOPOLOGY_BEACHSIDE | TOPOLOGY_BEACH | TOPOLOGY_FOREST |
+                               TOPOLOGY_FORESTSIDE | TOPOLOGY_OCEAN | TOPOLOGY_OCEANSIDE | TOPOLOGY_LAKE |
+                               TOPOLOGY_LAKESIDE | TOPOLOGY_BIT25 | TOPOLOGY_MAINLAND;
+static_assert((TOPOLOGY_NOT_MAINLAND_FILLABLE & ~kStageBits) == 0);
+
+// What the workers of one run share: the job, the stages' bit planes, the flags the dilations' row
 // passes leave for their column passes, the shallow-water stage's height-map
 // axis of each column, the shallow_height bits the classification leaves
 // that stage when both run, and the two region fills' runs.
 struct Run {
     Run(const TopologyJob& run_job, bool keeps_shallow)
         : job(run_job),
+          planes(job.res, kStageBits),
           flags{RowPassFlags(job.res), RowPassFlags(job.res)},
           columns(static_cast<size_t>(job.res)),
           shallow_words(shallow_row_words(job.res)),
@@ -68,7 +79,8 @@ struct Run {
         }
     }
     const TopologyJob& job;
-    // Consecutive dilations use different planes: one's column pass and the
+    BitPlanes planes;
+    // Consecutive dilations use different flag planes: one's column pass and the
     // next one's row pass may share a phase.
     std::array<RowPassFlags, 2> flags;
     std::vector<terrain::BilinearAxis> columns;
@@ -80,10 +92,12 @@ struct Run {
 
 // One worker's scratch.
 struct Worker {
-    explicit Worker(const TopologyJob& job) : dilation(job.res) {}
+    explicit Worker(const TopologyJob& job)
+        : dilation(job.res), words(static_cast<size_t>(image_processing::line_bits::words_for(job.res))) {}
     std::optional<ClassifyRow> classify;  // made on the worker's first classified row
     DilationScratch dilation;
     image_processing::fill_detail::BandScratch fill;
+    std::vector<uint64_t> words;  // one row's cells, for the shallow-water stage
 };
 
 using RowStep = void (*)(Run&, Worker&, int32_t row);
@@ -94,28 +108,64 @@ size_t shallow_row(const Run& run, int32_t row) {
     return static_cast<size_t>(row) * static_cast<size_t>(run.shallow_words);
 }
 
+int32_t* map_row(const Run& run, int32_t row) { return &topology_cell(run.job, 0, row); }
+
+// The classification of a row, whose planes are taken as it leaves it.
 void classify(Run& run, Worker& worker, int32_t row) {
     if (!worker.classify) worker.classify.emplace(run.job);
     uint64_t* shallow = run.shallow.empty() ? nullptr : &run.shallow[shallow_row(run, row)];
     worker.classify->classify(run.job, row, shallow);
+    run.planes.extract(row, map_row(run, row));
+}
+
+// The planes of a row, for stages that run without the classification, and
+// the row as they leave it.
+void extract_planes(Run& run, Worker&, int32_t row) { run.planes.extract(row, map_row(run, row)); }
+void write_back_planes(Run& run, Worker&, int32_t row) { run.planes.write_back(row, map_row(run, row)); }
+
+// The words of a row, one operation per word.
+template <typename Op>
+void for_each_word(const Run& run, Op op) {
+    for (int32_t w = 0; w < run.planes.words(); ++w) op(w);
 }
 
 // Water 4-connected to the map corner becomes ocean; the rest stays lake.
 struct OceanFill {
-    static bool fillable(int32_t value) { return (value & TOPOLOGY_LAKE) != 0 && (value & TOPOLOGY_OCEAN) == 0; }
-    static void fill(int32_t& value) { value = (value & ~TOPOLOGY_LAKE) | TOPOLOGY_OCEAN; }
+    static void fillable(const BitPlanes& p, int32_t row, uint64_t* words) {
+        const uint64_t* lake = p.row(TOPOLOGY_LAKE, row);
+        const uint64_t* ocean = p.row(TOPOLOGY_OCEAN, row);
+        for (int32_t w = 0; w < p.words(); ++w) words[w] = lake[w] & ~ocean[w];
+    }
+    static void fill(BitPlanes& p, int32_t row, int32_t begin, int32_t end) {
+        line_bits::clear_range(p.row(TOPOLOGY_LAKE, row), begin, end);
+        line_bits::set_range(p.row(TOPOLOGY_OCEAN, row), begin, end);
+    }
 };
 
-// Land reachable from the map centre without crossing water or a shore band.
+// Land reachable from the map centre without crossing water or a shore band:
+// cells holding some bit, none of them a water, shore or mainland bit.
 struct MainlandFill {
-    static bool fillable(int32_t value) { return value != 0 && (value & TOPOLOGY_NOT_MAINLAND_FILLABLE) == 0; }
-    static void fill(int32_t& value) { value |= TOPOLOGY_MAINLAND; }
+    static void fillable(const BitPlanes& p, int32_t row, uint64_t* words) {
+        std::copy(p.others(row), p.others(row) + p.words(), words);
+        for (int32_t k = 0; k < p.plane_count(); ++k) {
+            const uint64_t* plane = p.plane_row(k, row);
+            for (int32_t w = 0; w < p.words(); ++w) words[w] |= plane[w];
+        }
+        for (int32_t k = 0; k < p.plane_count(); ++k) {
+            if ((p.bit_of(k) & TOPOLOGY_NOT_MAINLAND_FILLABLE) == 0) continue;
+            const uint64_t* plane = p.plane_row(k, row);
+            for (int32_t w = 0; w < p.words(); ++w) words[w] &= ~plane[w];
+        }
+    }
+    static void fill(BitPlanes& p, int32_t row, int32_t begin, int32_t end) {
+        line_bits::set_range(p.row(TOPOLOGY_MAINLAND, row), begin, end);
+    }
 };
 
 template <RegionFill Run::*Region, typename Rule>
 void label_region(Run& run, Worker& worker, int32_t band) {
-    auto fillable = [](int32_t value) { return Rule::fillable(value); };
-    (run.*Region).label(run.job.topology, band, fillable, worker.fill);
+    auto row_bits = [&run](int32_t y, uint64_t* words) { Rule::fillable(run.planes, y, words); };
+    (run.*Region).label(band, row_bits, worker.fill);
 }
 
 template <RegionFill Run::*Region>
@@ -125,64 +175,80 @@ void select_region(Run& run) {
 
 template <RegionFill Run::*Region, typename Rule>
 void fill_region_row(Run& run, Worker&, int32_t row) {
-    auto fill = [](int32_t& value) { Rule::fill(value); };
-    (run.*Region).fill_row(run.job.topology, row, fill);
+    auto fill_run = [&run, row](int32_t begin, int32_t end) { Rule::fill(run.planes, row, begin, end); };
+    (run.*Region).fill_row(row, fill_run);
 }
 
 // Fields near lakes turn into forest; the lake-side mark is cleared everywhere.
 void convert_lake_fields(Run& run, Worker&, int32_t row) {
-    int32_t* values = &topology_cell(run.job, 0, row);
-    for (int32_t col = 0; col < run.job.res; ++col) {
-        int32_t& value = values[col];
-        if ((value & TOPOLOGY_LAKESIDE) == 0) continue;
-        if ((value & TOPOLOGY_FIELD) != 0) {
-            value = (value & ~(TOPOLOGY_FIELD | TOPOLOGY_LAKESIDE)) | TOPOLOGY_FOREST | TOPOLOGY_BIT25;
-        } else {
-            value &= ~TOPOLOGY_LAKESIDE;
-        }
-    }
+    BitPlanes& p = run.planes;
+    uint64_t* lakeside = p.row(TOPOLOGY_LAKESIDE, row);
+    uint64_t* field = p.row(TOPOLOGY_FIELD, row);
+    uint64_t* forest = p.row(TOPOLOGY_FOREST, row);
+    uint64_t* bit25 = p.row(TOPOLOGY_BIT25, row);
+    for_each_word(run, [&](int32_t w) {
+        const uint64_t converted = field[w] & lakeside[w];
+        field[w] &= ~converted;
+        forest[w] |= converted;
+        bit25[w] |= converted;
+        lakeside[w] = 0;
+    });
 }
 
 // Shallow water cells take the shore bit of their water. The height is the
 // classification's where it left its bits, else get_height at the cell
 // centre, with the height-map axis of each column located once for all rows.
-void mark_shallow_water(Run& run, Worker&, int32_t row) {
+void mark_shallow_water(Run& run, Worker& worker, int32_t row) {
     const TopologyJob& job = run.job;
+    BitPlanes& p = run.planes;
+    const uint64_t* ocean = p.row(TOPOLOGY_OCEAN, row);
+    const uint64_t* lake = p.row(TOPOLOGY_LAKE, row);
+    const uint64_t* shallow = nullptr;
     if (!run.shallow.empty()) {
-        const uint64_t* bits = &run.shallow[shallow_row(run, row)];
-        for (auto [water, side] : {std::pair{TOPOLOGY_OCEAN, TOPOLOGY_OCEANSIDE}, {TOPOLOGY_LAKE, TOPOLOGY_LAKESIDE}}) {
-            image_processing::QualifiedMark{job.topology, job.res, water, side}.mark_row(row, bits, run.shallow_words);
-        }
-        return;
-    }
-    const terrain::BilinearAxis za = terrain::bilinear_axis_at(job.heightRes, kiln::texel_centre(row, job.res));
-    int32_t* values = &topology_cell(job, 0, row);
-    for (int32_t col = 0; col < job.res; ++col) {
-        int32_t& value = values[col];
+        shallow = &run.shallow[shallow_row(run, row)];
+    } else {
         // Only water cells take a bit here, so only they need their height.
-        if ((value & (TOPOLOGY_OCEAN | TOPOLOGY_LAKE)) == 0) continue;
-        if (!shallow_height(terrain::bilinear_height(job.height, job.heightRes, {run.columns[col], za}))) continue;
-        if ((value & TOPOLOGY_OCEAN) != 0) value |= TOPOLOGY_OCEANSIDE;
-        if ((value & TOPOLOGY_LAKE) != 0) value |= TOPOLOGY_LAKESIDE;
+        uint64_t* water = worker.dilation.bits.data();
+        uint64_t* words = worker.words.data();
+        for_each_word(run, [&](int32_t w) {
+            water[w] = ocean[w] | lake[w];
+            words[w] = 0;
+        });
+        const terrain::BilinearAxis za = terrain::bilinear_axis_at(job.heightRes, kiln::texel_centre(row, job.res));
+        line_bits::for_each_set(water, p.words(), [&](int32_t col) {
+            if (shallow_height(terrain::bilinear_height(job.height, job.heightRes, {run.columns[col], za}))) {
+                words[col / 64] |= uint64_t{1} << (col % 64);
+            }
+        });
+        shallow = words;
     }
+    uint64_t* oceanside = p.row(TOPOLOGY_OCEANSIDE, row);
+    uint64_t* lakeside = p.row(TOPOLOGY_LAKESIDE, row);
+    for_each_word(run, [&](int32_t w) {
+        oceanside[w] |= shallow[w] & ocean[w];
+        lakeside[w] |= shallow[w] & lake[w];
+    });
 }
 
-// The mark of dilation D: its bit on a cell it reaches that qualifies.
+// Dilation D on the planes: its window and qualifying bits gathered, its
+// bit set on the reached cells that qualify.
 template <Dilation D>
-image_processing::QualifiedMark dilation_mark(const Run& run) {
-    return {run.job.topology, run.job.res, D.qualifies, D.bit};
-}
+struct PlaneLines {
+    BitPlanes& planes;
+    bool window(int32_t row, uint64_t* bits) const { return planes.gather(D.window, row, bits); }
+    void mark_hits(int32_t row, const uint64_t* hits) const { planes.mark(row, hits, D.qualifies, D.bit); }
+};
 
 template <Dilation D, size_t Plane>
 void dilation_rows(Run& run, Worker& worker, int32_t row) {
-    image_processing::dilate_row(run.job.topology, run.job.res, {D.radius, D.window}, row, dilation_mark<D>(run),
-                                 run.flags[Plane], worker.dilation);
+    PlaneLines<D> lines{run.planes};
+    image_processing::dilate_row(lines, run.job.res, D.radius, row, run.flags[Plane], worker.dilation);
 }
 
 template <Dilation D, size_t Plane>
 void dilation_columns(Run& run, Worker& worker, int32_t row) {
-    image_processing::dilate_column(run.job.res, {D.radius, D.window}, row, dilation_mark<D>(run), run.flags[Plane],
-                                    worker.dilation);
+    PlaneLines<D> lines{run.planes};
+    image_processing::dilate_column(lines, run.job.res, D.radius, row, run.flags[Plane], worker.dilation);
 }
 
 // What a step reads, which decides where the phases between the workers'
@@ -256,9 +322,18 @@ void run_topology_stages(const TopologyJob& job, size_t first, size_t end) {
         const Step* begin;
         const Step* end;
     };
-    std::vector<Phase> phases;
+    // The planes are taken from the rows by the classification, or by a step
+    // of their own when it runs apart, and written back after the last stage.
+    std::vector<Step> steps;
     for (const Step& step : kSteps) {
         if (step.stage < first || step.stage >= end) continue;
+        if (steps.empty() && step.stage != kClassifyStage) steps.push_back({step.stage, Reads::OwnRow, extract_planes});
+        steps.push_back(step);
+    }
+    if (steps.empty()) return;
+    steps.push_back({end - 1, Reads::OwnRow, write_back_planes});
+    std::vector<Phase> phases;
+    for (const Step& step : steps) {
         const bool joins = !phases.empty() && (step.reads == Reads::OwnRow || step.reads == Reads::OwnBand) &&
                            (phases.back().end - 1)->reads != Reads::Map &&
                            (phases.back().end - 1)->reads != Reads::OwnBand;
@@ -268,7 +343,6 @@ void run_topology_stages(const TopologyJob& job, size_t first, size_t end) {
             phases.push_back({&step, &step + 1});
         }
     }
-    if (phases.empty()) return;
 
     Run run(job, first <= kClassifyStage && kShallowWaterStage < end);
     const int32_t claims = (job.res + kRowsPerClaim - 1) / kRowsPerClaim;

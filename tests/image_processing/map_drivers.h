@@ -8,6 +8,7 @@
 
 #include "image_processing/dilate.h"
 #include "image_processing/fill_region.h"
+#include "image_processing/line_bits.h"
 #include "threading/parallel_claim.h"
 
 namespace image_processing {
@@ -24,17 +25,29 @@ inline constexpr int32_t kDilationRowsPerClaim = 8;
 template <typename Mark>
 void dilate(int32_t* map, int32_t res, int32_t radius, int32_t mask, Mark mark) {
     if (res <= 0 || radius < 0) return;
-    const DilationWindow window{radius, mask};
+    // The map's lines: window bits flagged from the cells, hits marked one
+    // cell at a time.
+    struct MapLines {
+        int32_t* map;
+        int32_t res, mask;
+        Mark& mark;
+        bool window(int32_t row, uint64_t* bits) const {
+            return line_bits::flag_cells(map + static_cast<size_t>(row) * res, res, mask, bits);
+        }
+        void mark_hits(int32_t row, const uint64_t* hits) const {
+            line_bits::for_each_set(hits, line_bits::words_for(res), [&](int32_t col) { mark(col, row); });
+        }
+    } lines{map, res, mask, mark};
     RowPassFlags flags(res);
     auto scratch = [res] { return DilationScratch(res); };
     threading::parallel_claim(res, scratch, [&](DilationScratch& s, int64_t row) {
-        dilate_row(map, res, window, static_cast<int32_t>(row), mark, flags, s);
+        dilate_row(lines, res, radius, static_cast<int32_t>(row), flags, s);
     });
     const int32_t claims = (res + kDilationRowsPerClaim - 1) / kDilationRowsPerClaim;
     threading::parallel_claim(claims, scratch, [&](DilationScratch& s, int64_t claim) {
         const int32_t first = static_cast<int32_t>(claim) * kDilationRowsPerClaim;
         const int32_t end = std::min(first + kDilationRowsPerClaim, res);
-        for (int32_t row = first; row < end; ++row) dilate_column(res, window, row, mark, flags, s);
+        for (int32_t row = first; row < end; ++row) dilate_column(lines, res, radius, row, flags, s);
     });
 }
 
@@ -57,13 +70,26 @@ void fill_region(int32_t* map, int32_t res, int32_t col, int32_t row, Fillable f
     threading::parallel_claim(
         region.band_count(), [] { return fill_detail::BandScratch{}; },
         [&](fill_detail::BandScratch& scratch, int64_t b) {
-            region.label(map, static_cast<int32_t>(b), fillable, scratch);
+            auto row_bits = [&](int32_t y, uint64_t* words) {
+                const int32_t* cells = map + static_cast<size_t>(y) * static_cast<size_t>(res);
+                std::fill(words, words + line_bits::words_for(res), uint64_t{0});
+                for (int32_t c = 0; c < res; ++c) {
+                    if (fillable(cells[c])) words[c / 64] |= uint64_t{1} << (c % 64);
+                }
+            };
+            region.label(static_cast<int32_t>(b), row_bits, scratch);
         });
     region.select();
     threading::parallel_claim(region.band_count(), [&](int64_t b) {
         const int32_t first = static_cast<int32_t>(b) * RegionFill::kBandRows;
         const int32_t end = std::min(first + RegionFill::kBandRows, res);
-        for (int32_t y = first; y < end; ++y) region.fill_row(map, y, fill);
+        for (int32_t y = first; y < end; ++y) {
+            int32_t* cells = map + static_cast<size_t>(y) * static_cast<size_t>(res);
+            auto fill_run = [&](int32_t begin, int32_t run_end) {
+                for (int32_t c = begin; c < run_end; ++c) fill(cells[c]);
+            };
+            region.fill_row(y, fill_run);
+        }
     });
 }
 

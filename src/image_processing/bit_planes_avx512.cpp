@@ -1,0 +1,95 @@
+// BitPlanes' row conversions on AVX-512F, in a target region of its own:
+// sixteen cells loaded once and tested against every plane's bit.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+#include <immintrin.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "image_processing/bit_planes.h"
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx512f")
+#endif
+
+namespace image_processing {
+namespace {
+
+constexpr int32_t kLanes = 16;
+
+// The lanes of the sixteen cells from `start` that lie in the row.
+__mmask16 inside(int32_t start, int32_t res) {
+    const int32_t count = res - start;
+    return count >= kLanes ? static_cast<__mmask16>(0xFFFF) : static_cast<__mmask16>((1u << count) - 1u);
+}
+
+}  // namespace
+
+// The planes' sizes, rows and bits are copied into locals first: the map's
+// cells are int32_t like the sizes, so every store to them would have the
+// sizes reloaded.
+struct Layout {
+    int32_t res, words, count;
+    __m512i bit[32];
+
+    explicit Layout(const BitPlanes& planes) : res(planes.res()), words(planes.words()), count(planes.plane_count()) {
+        for (int32_t k = 0; k < count; ++k) bit[k] = _mm512_set1_epi32(planes.bit_of(k));
+    }
+};
+
+void extract_planes_avx512(BitPlanes& planes, int32_t r, const int32_t* cells) {
+    const Layout p(planes);
+    uint64_t* rows[33];
+    for (int32_t k = 0; k <= p.count; ++k) rows[k] = planes.plane_row(k, r);
+    const __m512i others = _mm512_set1_epi32(~planes.tracked());
+    for (int32_t w = 0; w < p.words; ++w) {
+        uint64_t word[33] = {};
+        for (int32_t q = 0; q < line_bits::kCellsPerWord / kLanes; ++q) {
+            const int32_t start = w * line_bits::kCellsPerWord + q * kLanes;
+            if (start >= p.res) break;
+            const __mmask16 in = inside(start, p.res);
+            const __m512i v = _mm512_maskz_loadu_epi32(in, cells + start);
+            for (int32_t k = 0; k < p.count; ++k) {
+                word[k] |= static_cast<uint64_t>(_mm512_mask_test_epi32_mask(in, v, p.bit[k])) << (q * kLanes);
+            }
+            word[p.count] |= static_cast<uint64_t>(_mm512_mask_test_epi32_mask(in, v, others)) << (q * kLanes);
+        }
+        for (int32_t k = 0; k <= p.count; ++k) rows[k][w] = word[k];
+    }
+}
+
+void write_back_planes_avx512(const BitPlanes& planes, int32_t r, int32_t* cells) {
+    const Layout p(planes);
+    const uint64_t* rows[32];
+    for (int32_t k = 0; k < p.count; ++k) rows[k] = planes.plane_row(k, r);
+    const __m512i kept = _mm512_set1_epi32(~planes.tracked());
+    for (int32_t w = 0; w < p.words; ++w) {
+        uint64_t word[32];
+        for (int32_t k = 0; k < p.count; ++k) word[k] = rows[k][w];
+        for (int32_t q = 0; q < line_bits::kCellsPerWord / kLanes; ++q) {
+            const int32_t start = w * line_bits::kCellsPerWord + q * kLanes;
+            if (start >= p.res) break;
+            const __mmask16 in = inside(start, p.res);
+            __m512i v = _mm512_and_si512(_mm512_maskz_loadu_epi32(in, cells + start), kept);
+            for (int32_t k = 0; k < p.count; ++k) {
+                v = _mm512_mask_or_epi32(v, static_cast<__mmask16>(word[k] >> (q * kLanes)), v, p.bit[k]);
+            }
+            _mm512_mask_storeu_epi32(cells + start, in, v);
+        }
+    }
+}
+
+}  // namespace image_processing
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif

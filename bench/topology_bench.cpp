@@ -133,7 +133,9 @@ void generator_args(benchmark::internal::Benchmark* b) {
 }
 
 // Stages at 4096 on one worker and on all (workers 0): each alone, and the
-// run between the two fills, whose row steps share phases.
+// run between the two fills, whose row steps share phases. A run that starts
+// after the classification also takes the stage bits' planes from the map,
+// and every run writes them back, so stages timed alone carry that pass.
 const bool kStagesRegistered = [] {
     auto add = [](const std::string& name, size_t first, size_t end, unsigned workers) {
         benchmark::RegisterBenchmark(name.c_str(), BM_TopologyStages, 4096, first, end, workers)

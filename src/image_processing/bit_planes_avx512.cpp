@@ -1,23 +1,10 @@
 // BitPlanes' row conversions on AVX-512F, in a target region of its own:
 // sixteen cells loaded once and tested against every plane's bit.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+#include "common/avx512_target.h"
 
 #include "image_processing/bit_planes.h"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-#endif
+KILN_AVX512_BEGIN
 
 namespace image_processing {
 namespace {
@@ -107,8 +94,4 @@ void write_back_planes_avx512(const BitPlanes& planes, int32_t r, int32_t* cells
 
 }  // namespace image_processing
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+KILN_AVX512_END

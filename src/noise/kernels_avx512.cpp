@@ -12,17 +12,7 @@
 #define KILN_AVX512 avx512
 #endif
 
-// GCC 12's AVX-512 headers trip -Wuninitialized on their own placeholder
-// operands (GCC bug 105593).
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+#include "common/avx512_target.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,12 +23,7 @@
 #include "noise/simplex_tables.h"
 
 #ifndef KILN_AVX512_EMULATED
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-#endif
+KILN_AVX512_BEGIN
 #endif
 
 namespace noise::KILN_AVX512 {
@@ -96,9 +81,5 @@ extern const BatchKernels kKernels = batch_kernels_of<Lanes>();
 }  // namespace noise::KILN_AVX512
 
 #ifndef KILN_AVX512_EMULATED
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+KILN_AVX512_END
 #endif

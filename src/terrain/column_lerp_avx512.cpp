@@ -1,23 +1,10 @@
 // lerp_along_columns on AVX-512F, in a target region of its own: the same
 // subtraction, product and sum per column as lerp_axis, never fused.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+#include "common/avx512_target.h"
 
 #include "terrain/column_lerp.h"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-#endif
+KILN_AVX512_BEGIN
 
 namespace terrain {
 namespace {
@@ -60,8 +47,4 @@ void lerp_along_columns_avx512(const MapColumns& columns, const float* values, i
 
 }  // namespace terrain
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+KILN_AVX512_END

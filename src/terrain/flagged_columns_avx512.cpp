@@ -1,24 +1,11 @@
 // list_flagged on AVX-512F, in a target region of its own.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wuninitialized"
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <immintrin.h>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+#include "common/avx512_target.h"
 
 #include <bit>
 
 #include "terrain/flagged_columns.h"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f")
-#endif
+KILN_AVX512_BEGIN
 
 namespace terrain {
 
@@ -45,8 +32,4 @@ size_t list_flagged_avx512(const uint8_t* flags, size_t n, int32_t* out) {
 
 }  // namespace terrain
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+KILN_AVX512_END

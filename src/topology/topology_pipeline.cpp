@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/grid_sampling.h"
+#include "image_processing/bit_planes.h"
 #include "image_processing/dilate.h"
 #include "image_processing/fill_region.h"
-#include "image_processing/bit_planes.h"
 #include "image_processing/line_bits.h"
 #include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
@@ -60,10 +60,11 @@ constexpr int32_t kStageBits = TOPOLOGY_FIELD | TOPOLOGY_BEACHSIDE | TOPOLOGY_BE
                                TOPOLOGY_LAKESIDE | TOPOLOGY_BIT25 | TOPOLOGY_MAINLAND;
 static_assert((TOPOLOGY_NOT_MAINLAND_FILLABLE & ~kStageBits) == 0);
 
-// What the workers of one run share: the job, the stages' bit planes, the flags the dilations' row
-// passes leave for their column passes, the shallow-water stage's height-map
-// axis of each column, the shallow_height bits the classification leaves
-// that stage when both run, and the two region fills' runs.
+// What the workers of one run share: the job, the stages' bit planes, the
+// flags the dilations' row passes leave for their column passes, the
+// shallow-water stage's height-map axis of each column, the shallow_height
+// bits the classification leaves that stage when both run, and the two
+// region fills' runs.
 struct Run {
     Run(const TopologyJob& run_job, bool keeps_shallow)
         : job(run_job),
@@ -80,7 +81,7 @@ struct Run {
     }
     const TopologyJob& job;
     BitPlanes planes;
-    // Consecutive dilations use different flag planes: one's column pass and the
+    // Consecutive dilations use different flags: one's column pass and the
     // next one's row pass may share a phase.
     std::array<RowPassFlags, 2> flags;
     std::vector<terrain::BilinearAxis> columns;
@@ -97,7 +98,7 @@ struct Worker {
     std::optional<ClassifyRow> classify;  // made on the worker's first classified row
     DilationScratch dilation;
     image_processing::fill_detail::BandScratch fill;
-    std::vector<uint64_t> words;  // one row's cells, for the shallow-water stage
+    std::vector<uint64_t> words;  // the shallow cells of a row, when the classification ran apart
 };
 
 using RowStep = void (*)(Run&, Worker&, int32_t row);
@@ -234,6 +235,7 @@ void mark_shallow_water(Run& run, Worker& worker, int32_t row) {
 // bit set on the reached cells that qualify.
 template <Dilation D>
 struct PlaneLines {
+    static_assert(((D.window | D.qualifies | D.bit) & ~kStageBits) == 0, "a dilation reads and marks stage bits only");
     BitPlanes& planes;
     bool window(int32_t row, uint64_t* bits) const { return planes.gather(D.window, row, bits); }
     void mark_hits(int32_t row, const uint64_t* hits) const { planes.mark(row, hits, D.qualifies, D.bit); }

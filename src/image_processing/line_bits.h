@@ -59,6 +59,19 @@ inline bool flag_cells(const int32_t* cells, int32_t n, int32_t mask, uint64_t* 
 // out = in moved `shift` cells toward higher (shift > 0) or lower (shift < 0)
 // positions, ORed into out; cells moved past either end of the words drop off.
 inline void or_shifted(const uint64_t* in, int32_t words, int64_t shift, uint64_t* out) {
+    // Part-word shifts, the dilations' usual steps, without a branch per word.
+    if (words > 0 && shift > 0 && shift < kCellsPerWord) {
+        const int32_t s = static_cast<int32_t>(shift);
+        out[0] |= in[0] << s;
+        for (int32_t w = 1; w < words; ++w) out[w] |= (in[w] << s) | (in[w - 1] >> (kCellsPerWord - s));
+        return;
+    }
+    if (words > 0 && shift < 0 && shift > -kCellsPerWord) {
+        const int32_t s = static_cast<int32_t>(-shift);
+        for (int32_t w = 0; w + 1 < words; ++w) out[w] |= (in[w] >> s) | (in[w + 1] << (kCellsPerWord - s));
+        out[words - 1] |= in[words - 1] >> s;
+        return;
+    }
     const int64_t distance = shift < 0 ? -shift : shift;
     const int64_t whole = distance / kCellsPerWord;
     const int32_t part = static_cast<int32_t>(distance % kCellsPerWord);

@@ -62,16 +62,25 @@ bool in_vegetation_band(float h) {
 // A vegetation cell reads a forest mask only where the plains mask leaves it.
 bool reads_forest(float plains) { return !(plains > kMaskThreshold); }
 
-// The plane with the largest byte at biome-map element `texel`; equal bytes go
-// to the higher plane.
-int dominant_biome(const TopologyJob& job, size_t texel) {
-    const size_t res = static_cast<size_t>(job.biomeRes);
-    auto weight = [&](int p) { return job.biome[static_cast<size_t>(p) * res * res + texel]; };
-    int dominant = kArid;
-    for (int p = kTemperate; p <= kArctic; ++p) {
-        if (weight(p) >= weight(dominant)) dominant = p;
+// The plane with the largest of the four bytes; equal bytes go to the higher
+// plane. Selects, so that a row loop over it vectorises.
+int32_t dominant_of(uint8_t arid, uint8_t temperate, uint8_t tundra, uint8_t arctic) {
+    const uint8_t weights[] = {arid, temperate, tundra, arctic};
+    int32_t dominant = kArid;
+    uint8_t largest = arid;
+    for (int32_t p = kTemperate; p <= kArctic; ++p) {
+        const bool higher = weights[p] >= largest;
+        dominant = higher ? p : dominant;
+        largest = higher ? weights[p] : largest;
     }
     return dominant;
+}
+
+// The dominant plane at biome-map element `texel`.
+int32_t dominant_biome(const TopologyJob& job, size_t texel) {
+    const size_t plane = static_cast<size_t>(job.biomeRes) * static_cast<size_t>(job.biomeRes);
+    const uint8_t* b = job.biome + texel;
+    return dominant_of(b[0], b[plane], b[2 * plane], b[3 * plane]);
 }
 
 // `bits` where c holds, else 0.
@@ -161,6 +170,7 @@ ClassifyRow::ClassifyRow(const TopologyJob& job)
       batch_(static_cast<size_t>(job.res)) {
     for (int32_t x = 0; x < job.res; ++x) {
         biome_column_[x] = static_cast<size_t>(kiln::nearest_texel(columns_.frame[x].u, job.biomeRes));
+        biome_consecutive_ = biome_consecutive_ && biome_column_[x] == biome_column_[0] + static_cast<size_t>(x);
         cx_[x] = columns_.frame[x].cx;
         band_x_[x] = job.gradients.band.sin * cx_[x];
         climate_x_[x] = job.gradients.climate.sin * cx_[x];
@@ -243,20 +253,32 @@ void ClassifyRow::classify_cells(const TopologyJob& job, int32_t row, uint64_t* 
     const float* plains_mask = plains_.data();
     for (int32_t x = 0; x < res; ++x) flags[x] = in_vegetation_band(height[x]) & reads_forest(plains_mask[x]);
     const size_t forest_cells = terrain::list_flagged(flags, static_cast<size_t>(res), listed);
+    // The dominant planes: over the whole row where its biome texels are
+    // consecutive, which vectorises, else at each forest cell.
+    int32_t* plane = plane_.data();
+    if (biome_consecutive_) {
+        const uint8_t* b = job.biome + biome_row + biome_column_[0];
+        const size_t biome_plane = static_cast<size_t>(job.biomeRes) * static_cast<size_t>(job.biomeRes);
+        for (int32_t x = 0; x < res; ++x) {
+            plane[x] = dominant_of(b[x], b[biome_plane + x], b[2 * biome_plane + x], b[3 * biome_plane + x]);
+        }
+    } else {
+        for (size_t k = 0; k < forest_cells; ++k) {
+            plane[listed[k]] = dominant_biome(job, biome_row + biome_column_[listed[k]]);
+        }
+    }
     for (size_t k = 0; k < forest_cells; ++k) {
         const int32_t x = listed[k];
-        plane_[x] = dominant_biome(job, biome_row + biome_column_[x]);
-        batch_.add_if(plane_[x] == kArid, arid, x, frame[x].wx, wz);
+        batch_.add_if(plane[x] == kArid, arid, x, frame[x].wx, wz);
     }
     batch_.evaluate_into(arid, arid_sum_.data());
     for (size_t k = 0; k < forest_cells; ++k) {
         const int32_t x = listed[k];
-        batch_.add_if(plane_[x] != kArid, other, x, frame[x].wx, wz);
+        batch_.add_if(plane[x] != kArid, other, x, frame[x].wx, wz);
     }
     batch_.evaluate_into(other, other_sum_.data());
     // Shaped over the whole row, so that the loop vectorises; a cell's mask
     // is read only where it was sampled.
-    const int32_t* plane = plane_.data();
     const float* arid_sum = arid_sum_.data();
     const float* other_sum = other_sum_.data();
     float* forest_mask = forest_.data();

@@ -55,6 +55,7 @@ private:
     std::vector<float> cx_;                  // the frame's centred x
     std::vector<float> band_x_, climate_x_;  // sin * cx of the band and climate gradients
     std::vector<size_t> biome_column_;       // the biome-map column nearest below the cell column
+    bool biome_consecutive_ = true;          // whether those run one by one from the first
     std::vector<float> texel_h_, texel_nx_, texel_ny_, texel_nz_;  // of the row being blended, by height-map column
     BlendedRow blended_[2];                              // the most recent row of each parity
 
@@ -63,7 +64,7 @@ private:
     std::vector<float> plains_;
     std::vector<float> arid_sum_, other_sum_;  // the forest fields' sums where sampled
     std::vector<float> forest_;                // the dominant plane's forest mask
-    std::vector<int32_t> plane_;               // dominant biome, set only where a forest mask is read
+    std::vector<int32_t> plane_;               // dominant biome, set at least where a forest mask is read
     std::vector<uint8_t> flags_;               // a row loop's flags, for list_flagged
     std::vector<int32_t> listed_;              // the columns list_flagged found
     terrain::PointBatch batch_;

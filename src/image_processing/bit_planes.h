@@ -104,7 +104,9 @@ public:
 
 private:
     size_t row_words() const { return static_cast<size_t>(planes_ + 1) * static_cast<size_t>(words_); }
-    int32_t plane_index(int32_t bit) const { return plane_of_[static_cast<size_t>(std::countr_zero(static_cast<uint32_t>(bit)))]; }
+    int32_t plane_index(int32_t bit) const {
+        return plane_of_[static_cast<size_t>(std::countr_zero(static_cast<uint32_t>(bit)))];
+    }
 
     int32_t res_, words_, tracked_;
     int32_t planes_ = 0;

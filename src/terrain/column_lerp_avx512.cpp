@@ -33,8 +33,9 @@ void lerp_along_columns_avx512(const MapColumns& columns, const float* values, i
         // Masked loads read nothing past the values.
         const int32_t available = values_size - base;
         const __m512 lo = _mm512_maskz_loadu_ps(first_lanes(available), values + base);
-        const __m512 hi = available > kLanes ? _mm512_maskz_loadu_ps(first_lanes(available - kLanes), values + base + kLanes)
-                                             : _mm512_setzero_ps();
+        const __m512 hi = available > kLanes
+                              ? _mm512_maskz_loadu_ps(first_lanes(available - kLanes), values + base + kLanes)
+                              : _mm512_setzero_ps();
         const __m512i i0 = _mm512_loadu_si512(columns.block_i0.data() + x0);
         const __m512i i1 = _mm512_loadu_si512(columns.block_i1.data() + x0);
         const __m512 a = _mm512_permutex2var_ps(lo, i0, hi);

@@ -74,7 +74,9 @@ struct NearestColumns {
     bool consecutive;
 
     explicit NearestColumns(std::vector<int32_t> columns) : column(std::move(columns)), consecutive(true) {
-        for (size_t x = 1; x < column.size(); ++x) consecutive = consecutive && column[x] == column[0] + static_cast<int32_t>(x);
+        for (size_t x = 1; x < column.size(); ++x) {
+            consecutive = consecutive && column[x] == column[0] + static_cast<int32_t>(x);
+        }
     }
 
     // out[x] = convert(row[column[x]]) for every column x.

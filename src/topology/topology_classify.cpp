@@ -156,7 +156,9 @@ int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row,
     }
     const float c = up_cosine(kiln::normal_length(n), n.y);
     const float cosine = cliff_cosine(V);
-    return V | (cosine_undecided(c, cosine) ? cliff_by_slope(V, c) : bits_if(steeper_by_cosine(c, cosine), TOPOLOGY_CLIFF));
+    const int32_t cliff =
+        cosine_undecided(c, cosine) ? cliff_by_slope(V, c) : bits_if(steeper_by_cosine(c, cosine), TOPOLOGY_CLIFF);
+    return V | cliff;
 }
 
 ClassifyRow::ClassifyRow(const TopologyJob& job)
@@ -192,7 +194,8 @@ const ClassifyRow::BlendedRow& ClassifyRow::blended_row(const TopologyJob& job, 
                                        &texel_ny_[first], &texel_nz_[first]);
     terrain::normalise_or_zero_each(&texel_nx_[first], &texel_ny_[first], &texel_nz_[first], count);
     for (int32_t i = first; i <= last; ++i) texel_h_[i] = terrain::texel_height(job.height, job.heightRes, i, z);
-    for (auto [texel, blend] : {std::pair{&texel_h_, &b.h}, {&texel_nx_, &b.nx}, {&texel_ny_, &b.ny}, {&texel_nz_, &b.nz}}) {
+    for (auto [texel, blend] :
+         {std::pair{&texel_h_, &b.h}, {&texel_nx_, &b.nx}, {&texel_ny_, &b.ny}, {&texel_nz_, &b.nz}}) {
         terrain::lerp_along_columns(columns_, texel->data(), job.heightRes, blend->data());
     }
     return b;

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "terrain/height_lookup.h"
 #include "noise/simd_level.h"
+#include "terrain/height_lookup.h"
 #include "terrain/map_columns.h"
 
 namespace terrain {
@@ -32,47 +32,63 @@ inline void lerp_along_columns(const MapColumns& columns, const float* values, i
     for (size_t x = 0; x < columns.axis_t.size(); ++x) out[x] = lerp_column(columns, values, x);
 }
 
-// get_height(height, heightRes, u, v) at every texel of a row, in its order of
-// operations: each height-map row the row reads is converted over the
-// columns used and blended along the columns' axes, then the two blends along
-// the row's. The blends of the last two height-map rows are kept, so that
-// consecutive rows, which share one, blend it once.
+// The blends of the last two height-map rows a row loop read, one slot per
+// parity (rows z and z + 1 never share one), so that consecutive map rows,
+// which read one height-map row in common, blend it once.
+template <typename Blend>
+class LastTwoRows {
+public:
+    // The blend of height-map row z, made by make(z, blend) unless kept.
+    template <typename Make>
+    const Blend& of(int32_t z, Make make) {
+        Slot& s = slots_[z & 1];
+        if (s.z != z) {
+            make(z, s.blend);
+            s.z = z;
+        }
+        return s.blend;
+    }
+
+private:
+    struct Slot {
+        int32_t z = -1;
+        Blend blend;
+    };
+    Slot slots_[2];
+};
+
+// get_height(height, heightRes, u, v) at every texel of a row of one height
+// map, in its order of operations: each height-map row the row reads is
+// converted over the columns used and blended along the columns' axes, then
+// the two blends along the row's.
 class RowHeights {
 public:
-    explicit RowHeights(int32_t heightRes) : size_(std::max(heightRes, 1)), texels_(static_cast<size_t>(size_)) {}
+    // Rows a parallel loop hands a worker at a time, so that neighbours share
+    // the kept blends.
+    static constexpr int64_t kRowsPerClaim = 8;
 
-    void compute(const MapColumns& columns, const MapRow& row, const short* height, int32_t heightRes, float* out) {
+    RowHeights(const short* height, int32_t heightRes)
+        : height_(height), height_res_(heightRes), texels_(static_cast<size_t>(std::max(heightRes, 1))) {}
+
+    void compute(const MapColumns& columns, const MapRow& row, float* out) {
         const BilinearAxis& za = row.height_axis;
-        const float* top = blended(columns, height, heightRes, za.i0);
-        const float* bottom = blended(columns, height, heightRes, za.i1);
+        auto blend = [&](int32_t z, std::vector<float>& values) {
+            for (int32_t i = columns.first_texel; i <= columns.last_texel; ++i) {
+                texels_[i] = texel_height(height_, height_res_, i, z);
+            }
+            values.resize(columns.axis_t.size());
+            lerp_along_columns(columns, texels_.data(), static_cast<int32_t>(texels_.size()), values.data());
+        };
+        const float* top = blends_.of(za.i0, blend).data();
+        const float* bottom = blends_.of(za.i1, blend).data();
         lerp_each(top, bottom, za.t, out, static_cast<int32_t>(columns.axis_t.size()));
     }
 
 private:
-    struct Blend {
-        const short* height = nullptr;
-        int32_t z = -1;
-        std::vector<float> values;  // by cell column
-    };
-
-    // Height-map row z blended along the columns' axes; rows z and z + 1 keep
-    // their blends in different slots.
-    const float* blended(const MapColumns& columns, const short* height, int32_t heightRes, int32_t z) {
-        Blend& b = blends_[z & 1];
-        if (b.height == height && b.z == z) return b.values.data();
-        b.height = height;
-        b.z = z;
-        b.values.resize(columns.axis_t.size());
-        for (int32_t i = columns.first_texel; i <= columns.last_texel; ++i) {
-            texels_[i] = texel_height(height, heightRes, i, z);
-        }
-        lerp_along_columns(columns, texels_.data(), size_, b.values.data());
-        return b.values.data();
-    }
-
-    int32_t size_;
+    const short* height_;
+    int32_t height_res_;
     std::vector<float> texels_;  // by height-map column
-    Blend blends_[2];
+    LastTwoRows<std::vector<float>> blends_;  // by cell column
 };
 
 }  // namespace terrain

@@ -42,8 +42,8 @@ struct BiomeRow {
     std::vector<uint8_t> weight_first, weight_second;
     RowHeights heights;
 
-    BiomeRow(int32_t res, int32_t heightRes)
-        : z(res), n(res), h(res), first(res), weight_first(res), weight_second(res), heights(heightRes) {}
+    BiomeRow(int32_t res, const short* height, int32_t heightRes)
+        : z(res), n(res), h(res), first(res), weight_first(res), weight_second(res), heights(height, heightRes) {}
 };
 
 // What depends on the column only: the frame, the height-map axis, the
@@ -65,14 +65,14 @@ struct BiomeColumns {
 // Row z: the heights gathered, the zones in a loop of plain arithmetic that
 // vectorises, then each texel's two weights stored in their planes (the
 // other planes are left as they are).
-void biome_row(uint8_t* biome, int32_t res, Vector3 size, const int16_t* height, int32_t heightRes,
+void biome_row(uint8_t* biome, int32_t res, Vector3 size, int32_t heightRes,
                const NoiseField& roughness, const Gradients& gradients, const BiomeColumns& columns, int32_t z,
                BiomeRow& row) {
     const MapRow map_row(z, res, size, heightRes);
     std::fill(row.z.begin(), row.z.end(), map_row.frame.wz + roughness.offset_z);
     noise::fractal_batch(roughness.sum, columns.noise_x.data(), row.z.data(), row.n.data(), static_cast<size_t>(res));
     float* h = row.h.data();
-    row.heights.compute(columns.map, map_row, height, heightRes, h);
+    row.heights.compute(columns.map, map_row, h);
 
     const float band_z = gradients.band.cos * map_row.frame.cz;
     const float climate_z = gradients.climate.cos * map_row.frame.cz;
@@ -105,10 +105,6 @@ void biome_row(uint8_t* biome, int32_t res, Vector3 size, const int16_t* height,
     }
 }
 
-// Rows a worker takes at a time: neighbouring rows share a height-map row,
-// which RowHeights then blends once.
-constexpr int64_t kRowsPerClaim = 8;
-
 }  // namespace
 }  // namespace terrain
 
@@ -123,10 +119,10 @@ extern "C" void generate_biome(uint8_t* biome, int res, uint32_t seed, Vector3 /
     const Gradients gradients = gradients_from_degrees(bandAngle, climateAngle);
     const BiomeColumns columns(res, size, heightRes, roughness, gradients);
     threading::parallel_claim_runs(
-        res, kRowsPerClaim, [res, heightRes] { return BiomeRow(res, heightRes); },
+        res, RowHeights::kRowsPerClaim, [res, height, heightRes] { return BiomeRow(res, height, heightRes); },
         [&](BiomeRow& row, int64_t z) {
             noise::run_at_simd_level([&] {
-                biome_row(biome, res, size, height, heightRes, roughness, gradients, columns, static_cast<int32_t>(z),
+                biome_row(biome, res, size, heightRes, roughness, gradients, columns, static_cast<int32_t>(z),
                           row);
             });
         });

@@ -115,9 +115,9 @@ struct SplatRow {
     RowHeights heights;
     PointBatch batch;
 
-    SplatRow(int32_t res, int32_t heightRes)
+    SplatRow(int32_t res, const short* height, int32_t heightRes)
         : h(res), b{Row(res), Row(res), Row(res), Row(res)}, edge(res), stones(res), aridgrass(res), t(res),
-          flags(res), heights(heightRes), batch(res) {}
+          flags(res), heights(height, heightRes), batch(res) {}
 };
 
 // What the splat map reads of each column: its noise x, and the nearest
@@ -127,14 +127,9 @@ struct SplatColumns {
     NearestColumns topology, biome;
 
     SplatColumns(const MapColumns& columns, int32_t topologyRes, int32_t biomeRes)
-        : wx(columns.frame.size()), topology(nearest(columns, topologyRes)), biome(nearest(columns, biomeRes)) {
+        : wx(columns.frame.size()), topology(nearest_columns(columns, topologyRes)),
+          biome(nearest_columns(columns, biomeRes)) {
         for (size_t x = 0; x < columns.frame.size(); ++x) wx[x] = columns.frame[x].wx;
-    }
-
-    static NearestColumns nearest(const MapColumns& columns, int32_t res) {
-        std::vector<int32_t> column(columns.frame.size());
-        for (size_t x = 0; x < column.size(); ++x) column[x] = kiln::nearest_texel(columns.frame[x].u, res);
-        return NearestColumns(std::move(column));
     }
 };
 
@@ -165,7 +160,7 @@ void splat_row(const SplatMap& m, const MapColumns& columns, const SplatColumns&
     const size_t biome_plane = static_cast<size_t>(m.biomeRes) * static_cast<size_t>(m.biomeRes);
     float* h = row.h.data();
     int32_t* t = row.t.data();
-    row.heights.compute(columns, map_row, m.height, m.heightRes, h);
+    row.heights.compute(columns, map_row, h);
     near.topology.read(topology_row, t, [](int32_t v) { return v; });
     for (size_t p = 0; p < 4; ++p) {
         near.biome.read(m.biome + p * biome_plane + biome_row, row.b[p].data(),
@@ -205,10 +200,6 @@ void splat_row(const SplatMap& m, const MapColumns& columns, const SplatColumns&
     }
 }
 
-// Rows a worker takes at a time: neighbouring rows share a height-map row,
-// which RowHeights then blends once.
-constexpr int64_t kRowsPerClaim = 8;
-
 }  // namespace
 }  // namespace terrain
 
@@ -227,7 +218,7 @@ extern "C" void generate_splat(uint8_t* splat, int res, uint32_t seed, Vector3, 
     const MapColumns columns(res, size, heightRes);
     const SplatColumns near(columns, topologyRes, biomeRes);
     threading::parallel_claim_runs(
-        res, kRowsPerClaim, [res, heightRes] { return SplatRow(res, heightRes); },
+        res, RowHeights::kRowsPerClaim, [res, height, heightRes] { return SplatRow(res, height, heightRes); },
         [&](SplatRow& row, int64_t z) {
             noise::run_at_simd_level(
                 [&] { splat_row(map, columns, near, edge, stones, aridgrass, static_cast<int32_t>(z), row); });

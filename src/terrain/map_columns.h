@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/grid_sampling.h"
 #include "kiln_native.h"
 #include "terrain/height_lookup.h"
 #include "terrain/texel_frame.h"
@@ -90,6 +91,14 @@ struct NearestColumns {
         }
     }
 };
+
+// The columns of a map of resolution res nearest to each cell column, as
+// nearest_element takes them.
+inline NearestColumns nearest_columns(const MapColumns& columns, int32_t res) {
+    std::vector<int32_t> column(columns.frame.size());
+    for (size_t x = 0; x < column.size(); ++x) column[x] = kiln::nearest_texel(columns.frame[x].u, res);
+    return NearestColumns(std::move(column));
+}
 
 // One row's halves: its frame in column 0 and its axis on the height map.
 struct MapRow {

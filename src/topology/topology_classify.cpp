@@ -163,7 +163,7 @@ int32_t classify_topology_cell(const TopologyJob& job, int32_t col, int32_t row,
 
 ClassifyRow::ClassifyRow(const TopologyJob& job)
     : columns_(job.res, job.size, job.heightRes), cx_(job.res), band_x_(job.res), climate_x_(job.res),
-      biome_column_(job.res),
+      biome_columns_(terrain::nearest_columns(columns_, job.biomeRes)),
       texel_h_(job.heightRes), texel_nx_(job.heightRes), texel_ny_(job.heightRes), texel_nz_(job.heightRes),
       height_(job.res),
       band_(job.res), nx_(job.res), ny_(job.res), nz_(job.res), len_(job.res), up_cos_(job.res),
@@ -171,21 +171,17 @@ ClassifyRow::ClassifyRow(const TopologyJob& job)
       plane_(job.res), flags_(job.res), listed_(job.res),
       batch_(static_cast<size_t>(job.res)) {
     for (int32_t x = 0; x < job.res; ++x) {
-        biome_column_[x] = static_cast<size_t>(kiln::nearest_texel(columns_.frame[x].u, job.biomeRes));
-        biome_consecutive_ = biome_consecutive_ && biome_column_[x] == biome_column_[0] + static_cast<size_t>(x);
         cx_[x] = columns_.frame[x].cx;
         band_x_[x] = job.gradients.band.sin * cx_[x];
         climate_x_[x] = job.gradients.climate.sin * cx_[x];
     }
-    for (BlendedRow& b : blended_) {
-        for (std::vector<float>* v : {&b.h, &b.nx, &b.ny, &b.nz}) v->resize(static_cast<size_t>(job.res));
-    }
 }
 
 const ClassifyRow::BlendedRow& ClassifyRow::blended_row(const TopologyJob& job, int32_t z) {
-    BlendedRow& b = blended_[z & 1];
-    if (b.z == z) return b;
-    b.z = z;
+    return blended_.of(z, [&](int32_t, BlendedRow& b) { blend_row(job, z, b); });
+}
+
+void ClassifyRow::blend_row(const TopologyJob& job, int32_t z, BlendedRow& b) {
     // texel_normal of the texels the cells read, normalised in one loop.
     const int32_t first = columns_.first_texel;
     const int32_t last = columns_.last_texel;
@@ -196,9 +192,9 @@ const ClassifyRow::BlendedRow& ClassifyRow::blended_row(const TopologyJob& job, 
     for (int32_t i = first; i <= last; ++i) texel_h_[i] = terrain::texel_height(job.height, job.heightRes, i, z);
     for (auto [texel, blend] :
          {std::pair{&texel_h_, &b.h}, {&texel_nx_, &b.nx}, {&texel_ny_, &b.ny}, {&texel_nz_, &b.nz}}) {
+        blend->resize(static_cast<size_t>(job.res));
         terrain::lerp_along_columns(columns_, texel->data(), job.heightRes, blend->data());
     }
-    return b;
 }
 
 void ClassifyRow::classify(const TopologyJob& job, int32_t row, uint64_t* shallow) {
@@ -259,15 +255,15 @@ void ClassifyRow::classify_cells(const TopologyJob& job, int32_t row, uint64_t* 
     // The dominant planes: over the whole row where its biome texels are
     // consecutive, which vectorises, else at each forest cell.
     int32_t* plane = plane_.data();
-    if (biome_consecutive_) {
-        const uint8_t* b = job.biome + biome_row + biome_column_[0];
+    if (biome_columns_.consecutive) {
+        const uint8_t* b = job.biome + biome_row + static_cast<size_t>(biome_columns_.column[0]);
         const size_t biome_plane = static_cast<size_t>(job.biomeRes) * static_cast<size_t>(job.biomeRes);
         for (int32_t x = 0; x < res; ++x) {
             plane[x] = dominant_of(b[x], b[biome_plane + x], b[2 * biome_plane + x], b[3 * biome_plane + x]);
         }
     } else {
         for (size_t k = 0; k < forest_cells; ++k) {
-            plane[listed[k]] = dominant_biome(job, biome_row + biome_column_[listed[k]]);
+            plane[listed[k]] = dominant_biome(job, biome_row + static_cast<size_t>(biome_columns_.column[listed[k]]));
         }
     }
     for (size_t k = 0; k < forest_cells; ++k) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "terrain/column_lerp.h"
 #include "terrain/height_levels.h"
 #include "terrain/height_lookup.h"
 #include "terrain/map_columns.h"
@@ -41,10 +42,10 @@ private:
     // step of the bilinear height and normal, shared by the cell rows that
     // read that height-map row.
     struct BlendedRow {
-        int32_t z = -1;
         std::vector<float> h, nx, ny, nz;
     };
     const BlendedRow& blended_row(const TopologyJob& job, int32_t z);
+    void blend_row(const TopologyJob& job, int32_t z, BlendedRow& b);
     // classify's work, inlined whole into a copy per instruction set.
     void classify_cells(const TopologyJob& job, int32_t row, uint64_t* shallow);
 
@@ -54,10 +55,9 @@ private:
     terrain::MapColumns columns_;
     std::vector<float> cx_;                  // the frame's centred x
     std::vector<float> band_x_, climate_x_;  // sin * cx of the band and climate gradients
-    std::vector<size_t> biome_column_;       // the biome-map column nearest below the cell column
-    bool biome_consecutive_ = true;          // whether those run one by one from the first
+    terrain::NearestColumns biome_columns_;  // the biome-map columns the cells read
     std::vector<float> texel_h_, texel_nx_, texel_ny_, texel_nz_;  // of the row being blended, by height-map column
-    BlendedRow blended_[2];                              // the most recent row of each parity
+    terrain::LastTwoRows<BlendedRow> blended_;
 
     // The row's cells, one array per quantity.
     std::vector<float> height_, band_, nx_, ny_, nz_, len_, up_cos_, climate_;

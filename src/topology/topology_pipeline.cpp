@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -209,17 +210,17 @@ void mark_shallow_water(Run& run, Worker& worker, int32_t row) {
         shallow = &run.shallow[shallow_row(run, row)];
     } else {
         // Only water cells take a bit here, so only they need their height.
-        uint64_t* water = worker.dilation.bits.data();
+        const terrain::BilinearAxis za = terrain::bilinear_axis_at(job.heightRes, kiln::texel_centre(row, job.res));
         uint64_t* words = worker.words.data();
         for_each_word(run, [&](int32_t w) {
-            water[w] = ocean[w] | lake[w];
-            words[w] = 0;
-        });
-        const terrain::BilinearAxis za = terrain::bilinear_axis_at(job.heightRes, kiln::texel_centre(row, job.res));
-        line_bits::for_each_set(water, p.words(), [&](int32_t col) {
-            if (shallow_height(terrain::bilinear_height(job.height, job.heightRes, {run.columns[col], za}))) {
-                words[col / 64] |= uint64_t{1} << (col % 64);
+            uint64_t bits = 0;
+            for (uint64_t water = ocean[w] | lake[w]; water != 0; water &= water - 1) {
+                const int32_t k = std::countr_zero(water);
+                const int32_t col = w * line_bits::kCellsPerWord + k;
+                const float h = terrain::bilinear_height(job.height, job.heightRes, {run.columns[col], za});
+                bits |= static_cast<uint64_t>(shallow_height(h)) << k;
             }
+            words[w] = bits;
         });
         shallow = words;
     }

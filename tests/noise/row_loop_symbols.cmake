@@ -5,18 +5,11 @@
 # wide registers could stand in for a baseline copy elsewhere and meet a
 # processor without them.
 cmake_policy(SET CMP0057 NEW)  # IN_LIST
-string(REPLACE "|" ";" objects "${OBJECTS}")
-if(NOT objects)
-  message(FATAL_ERROR "no row-loop objects given")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/object_symbols.cmake)
+objects_to_check(objects)
 foreach(object IN LISTS objects)
   get_filename_component(name ${object} NAME)
-  execute_process(COMMAND ${NM} --defined-only --extern-only --format=posix ${object}
-                  OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "${NM} failed on ${object}")
-  endif()
-  string(REGEX MATCHALL "[^\n]+" symbols "${listing}")
+  defined_symbols(${object} symbols)
   set(visible)
   foreach(symbol IN LISTS symbols)
     string(REGEX REPLACE " .*$" "" symbol "${symbol}")

@@ -31,11 +31,11 @@ TEST(RowHeights, MatchGetHeightAtEveryCellOnEveryLevel) {
         const terrain::MapColumns columns(c.res, size, c.heightRes);
         for (noise::SimdLevel level : noise::supported_simd_levels()) {
             const noise::ScopedSimdLevel cap(level);
-            terrain::RowHeights heights(c.heightRes);
+            terrain::RowHeights heights(height.data(), c.heightRes);
             std::vector<float> out(static_cast<size_t>(c.res));
             for (int32_t z : {0, c.res / 3, c.res - 1}) {
                 const terrain::MapRow row(z, c.res, size, c.heightRes);
-                heights.compute(columns, row, height.data(), c.heightRes, out.data());
+                heights.compute(columns, row, out.data());
                 for (int32_t x = 0; x < c.res; ++x) {
                     const float expected = get_height(height.data(), c.heightRes, columns.frame[x].u, row.frame.v);
                     ASSERT_EQ(std::bit_cast<uint32_t>(out[x]), std::bit_cast<uint32_t>(expected))
